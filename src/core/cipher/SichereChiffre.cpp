@@ -1,0 +1,97 @@
+#include "core/cipher/SichereChiffre.h"
+
+#include "core/cipher/Ziffern.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+// One lookup table per slot: the letter shift, the digit swap and the identity for the rest.
+std::array<unsigned char, 256> BildeTabelle(int verschiebung, Richtung richtung)
+{
+    // Shifts outside 0..25 can only come from key words that were not typed; reducing them
+    // keeps every letter a letter of its own case instead of leaving the alphabet.
+    int t = ((verschiebung % 26) + 26) % 26;
+    if (richtung == Richtung::Entschluesseln) {
+        t = (26 - t) % 26;
+    }
+    std::array<unsigned char, 256> tabelle = ZiffernTauschTabelle.Ziel;
+    for (int i = 0; i < 26; ++i) {
+        tabelle['A' + i] = static_cast<unsigned char>('A' + (i + t) % 26);
+        tabelle['a' + i] = static_cast<unsigned char>('a' + (i + t) % 26);
+    }
+    return tabelle;
+}
+
+std::string Wandle(Schluessel& schluessel, std::string_view text, std::string_view schluesselwort,
+                   char buchstabe, Richtung richtung)
+{
+    BildeSchluessel(schluessel, schluesselwort, buchstabe);
+    std::string ergebnis(text);
+    SichererLauf lauf(schluessel, richtung);
+    lauf.Wandle(ergebnis);
+    return ergebnis;
+}
+
+} // namespace
+
+void BildeSchluessel(Schluessel& schluessel, std::string_view schluesselwort, char buchstabe)
+{
+    const auto laenge = std::min(schluesselwort.size(), MaxSchluesselwort);
+    schluessel.SchluesselLaenge = static_cast<std::int16_t>(laenge);
+    schluessel.Verschiebung.assign(laenge + 1, 0);
+    const int cl = static_cast<unsigned char>(buchstabe);
+    for (std::size_t i = 0; i < laenge; ++i) {
+        const int ck = static_cast<unsigned char>(schluesselwort[i]);
+        int s = (ck - 65) - (cl - 65);
+        if (s < 0) {
+            s += 26;
+        }
+        if (s > 26) {
+            s -= 26;
+        }
+        schluessel.Verschiebung[i] = static_cast<std::int16_t>(s);
+    }
+}
+
+SichererLauf::SichererLauf(const Schluessel& schluessel, Richtung richtung)
+{
+    m_Tabellen.reserve(schluessel.Verschiebung.size());
+    for (const auto s : schluessel.Verschiebung) {
+        m_Tabellen.push_back(BildeTabelle(s, richtung));
+    }
+    if (m_Tabellen.empty()) {
+        m_Tabellen.push_back(BildeTabelle(0, richtung));
+    }
+}
+
+void SichererLauf::Wandle(char* daten, std::size_t anzahl)
+{
+    auto* p = reinterpret_cast<unsigned char*>(daten);
+    const auto* tabellen = m_Tabellen.data();
+    const std::size_t perioden = m_Tabellen.size();
+    std::size_t k = m_Index;
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        p[i] = tabellen[k][p[i]];
+        if (++k == perioden) {
+            k = 0;
+        }
+    }
+    m_Index = k;
+}
+
+std::string VerschluesseleSicher(Schluessel& schluessel, std::string_view text,
+                                 std::string_view schluesselwort, char buchstabe)
+{
+    return Wandle(schluessel, text, schluesselwort, buchstabe, Richtung::Verschluesseln);
+}
+
+std::string EntschluesseleSicher(Schluessel& schluessel, std::string_view text,
+                                 std::string_view schluesselwort, char buchstabe)
+{
+    return Wandle(schluessel, text, schluesselwort, buchstabe, Richtung::Entschluesseln);
+}
+
+} // namespace velmora

@@ -1,0 +1,7 @@
+#include "platform/Plattform.h"
+
+namespace velmora {
+
+Plattform::~Plattform() = default;
+
+} // namespace velmora

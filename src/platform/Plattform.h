@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace velmora {
+
+// Answers and styles of the message boxes, numbered as the program's messages use them.
+namespace Antwort {
+inline constexpr int Ok = 1;
+inline constexpr int Abbrechen = 2;
+inline constexpr int Ja = 6;
+inline constexpr int Nein = 7;
+} // namespace Antwort
+
+namespace Stil {
+inline constexpr int Stop = 16;
+inline constexpr int Ausrufezeichen = 48;
+inline constexpr int JaNein = 4;
+inline constexpr int JaNeinAusrufezeichen = JaNein + Ausrufezeichen; // 52
+} // namespace Stil
+
+namespace Mauszeiger {
+inline constexpr int Standard = 0;
+inline constexpr int Sanduhr = 11;
+} // namespace Mauszeiger
+
+struct DateiDialogWunsch
+{
+    QString Titel;
+    QStringList Filter; // "Textdateien (*.txt)", …
+    QString Vorschlag;  // a file name or a full path to start from
+};
+
+// The one seam between the windows and everything modal or system-wide, so that a test
+// can read each question and give the next answer.
+class Plattform
+{
+public:
+    virtual ~Plattform();
+
+    // Returns Antwort::Ok, Antwort::Ja or Antwort::Nein.
+    virtual int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
+                             const QString& titel) = 0;
+
+    // Mauszeiger::Sanduhr for the whole screen, Mauszeiger::Standard to give it back.
+    virtual void SetzeMauszeiger(int zeiger) = 0;
+
+    // An empty result means the user cancelled.
+    virtual std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
+                                                      const DateiDialogWunsch& wunsch) = 0;
+    virtual std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
+                                                         const DateiDialogWunsch& wunsch) = 0;
+};
+
+// Shows the hourglass for as long as it lives, also when the work in between throws.
+class Sanduhr
+{
+public:
+    explicit Sanduhr(Plattform& plattform) : m_Plattform(plattform)
+    {
+        m_Plattform.SetzeMauszeiger(Mauszeiger::Sanduhr);
+    }
+    ~Sanduhr() { m_Plattform.SetzeMauszeiger(Mauszeiger::Standard); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+private:
+    Plattform& m_Plattform;
+};
+
+} // namespace velmora

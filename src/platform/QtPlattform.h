@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Plattform.h"
+
+namespace velmora {
+
+class QtPlattform : public Plattform
+{
+public:
+    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
+                     const QString& titel) override;
+    void SetzeMauszeiger(int zeiger) override;
+    std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
+                                              const DateiDialogWunsch& wunsch) override;
+    std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
+                                                const DateiDialogWunsch& wunsch) override;
+
+private:
+    bool m_Sanduhr = false;
+};
+
+} // namespace velmora
