@@ -50,11 +50,14 @@ public:
     // Mauszeiger::Sanduhr for the whole screen, Mauszeiger::Standard to give it back.
     virtual void SetzeMauszeiger(int zeiger) = 0;
 
+    // Ends the program at once; no window is asked or unloaded.
+    virtual void BeendeProgramm() = 0;
+
     // An empty result means the user cancelled.
     virtual std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
                                                       const DateiDialogWunsch& wunsch) = 0;
     virtual std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
-                                                         const DateiDialogWunsch& wunsch) = 0;
+                                                        const DateiDialogWunsch& wunsch) = 0;
 };
 
 // Shows the hourglass for as long as it lives, also when the work in between throws.

@@ -44,6 +44,11 @@ void QtPlattform::SetzeMauszeiger(int zeiger)
     }
 }
 
+void QtPlattform::BeendeProgramm()
+{
+    QCoreApplication::exit(0);
+}
+
 std::optional<QString> QtPlattform::ZeigeOeffnenDialog(QWidget* eltern,
                                                        const DateiDialogWunsch& wunsch)
 {

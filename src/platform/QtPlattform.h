@@ -7,9 +7,9 @@ namespace velmora {
 class QtPlattform : public Plattform
 {
 public:
-    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
-                     const QString& titel) override;
+    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel) override;
     void SetzeMauszeiger(int zeiger) override;
+    void BeendeProgramm() override;
     std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
                                               const DateiDialogWunsch& wunsch) override;
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,

@@ -1,0 +1,32 @@
+#include "ui/main/Fenster.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace velmora {
+
+void RichteSchriftenEin()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+}
+
+void ZentriereFenster(QWidget& fenster)
+{
+    const QScreen* bildschirm = fenster.screen();
+    if (bildschirm == nullptr) {
+        bildschirm = QGuiApplication::primaryScreen();
+    }
+    if (bildschirm == nullptr) {
+        return;
+    }
+    const QRect flaeche = bildschirm->geometry();
+    const QSize groesse = fenster.frameGeometry().size();
+    fenster.move(flaeche.x() + (flaeche.width() - groesse.width()) / 2,
+                 flaeche.y() + (flaeche.height() - groesse.height()) / 2);
+}
+
+} // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace velmora {
+
+// 15 twips are one logical pixel at 96 dpi; Qt scales logical pixels for high-DPI screens.
+constexpr int TwipsProPixel = 15;
+constexpr int Pixel(int twips)
+{
+    return (twips + TwipsProPixel / 2) / TwipsProPixel;
+}
+
+// The design's Windows fonts, mapped to their metric twins so that captions fit their
+// controls. Call once after the application object exists.
+void RichteSchriftenEin();
+
+// Places the window so that its centre is the centre of its screen.
+void ZentriereFenster(QWidget& fenster);
+
+} // namespace velmora

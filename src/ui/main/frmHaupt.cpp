@@ -1,0 +1,452 @@
+#include "ui/main/frmHaupt.h"
+
+#include "core/cipher/EinfacheChiffre.h"
+#include "core/text/Ansi.h"
+#include "platform/Plattform.h"
+#include "ui/main/EditorFeld.h"
+#include "ui/main/Fenster.h"
+#include "ui/main/ReSize.h"
+#include "ui/main/SchluesselFilter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace velmora {
+
+namespace {
+
+const QString ProgrammName = QStringLiteral("Velmora");
+const QString TipFormat = QStringLiteral("TT:[%1] (BC:V/FC:B/FS:V)");
+
+QRect Twips(int links, int oben, int breite, int hoehe)
+{
+    return {Pixel(links), Pixel(oben), Pixel(breite), Pixel(hoehe)};
+}
+
+QFont Schrift(const QString& name, double punkte, bool fett)
+{
+    QFont schrift(name);
+    schrift.setPointSizeF(punkte);
+    schrift.setBold(fett);
+    return schrift;
+}
+
+QFont SansSerif(bool fett = false)
+{
+    return Schrift(QStringLiteral("MS Sans Serif"), 8.25, fett);
+}
+
+void SetzeTag(QWidget* steuerelement, const QString& text)
+{
+    steuerelement->setProperty("Tag", TipFormat.arg(text));
+}
+
+} // namespace
+
+frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
+    : QMainWindow(eltern), m_Plattform(plattform)
+{
+    setObjectName(QStringLiteral("frmHaupt"));
+    setWindowTitle(ProgrammName);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
+    setAccessibleName(ProgrammName);
+    BaueSteuerelemente();
+    BaueMenues();
+    FixiereGroesse();
+    qApp->installEventFilter(this);
+    Lade();
+}
+
+frmHaupt::~frmHaupt()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmHaupt::BaueSteuerelemente()
+{
+    auto* flaeche = new QWidget(this);
+    flaeche->setObjectName(QStringLiteral("Flaeche"));
+    // The window font of the design; every control below brings its own.
+    flaeche->setFont(Schrift(QStringLiteral("Sherrif Script DB"), 8.25, true));
+    setCentralWidget(flaeche);
+    ReSize1 = new ReSize(flaeche, EntwurfsGroesse);
+    ReSize1->setObjectName(QStringLiteral("ReSize1"));
+
+    struct Knopf
+    {
+        QToolButton** ziel;
+        const char* name;
+        int links;
+        const char* bild;
+        const char* tip;
+    };
+    const Knopf knoepfe[] = {
+        {&cmdNew, "cmdNew", 90, "neu", "Neu"},
+        {&cmdOpen, "cmdOpen", 585, "oeffnen", "Datei öffnen"},
+        {&cmdSave, "cmdSave", 1140, "speichern", "Datei speichern"},
+        {&cmdDelete, "cmdDelete", 1635, "loeschen", "Datei löschen"},
+        {&cmdPrint, "cmdPrint", 2190, "drucken", "Datei drucken"},
+        {&cmdCode, "cmdCode", 2745, "verschluesseln", "Verschlüsseln"},
+        {&cmdDecode, "cmdDecode", 3240, "entschluesseln", "Entschlüsseln"},
+        {&cmdHelp, "cmdHelp", 3795, "hilfe", "Hilfe"},
+    };
+    for (const auto& k : knoepfe) {
+        auto* knopf = new QToolButton(flaeche);
+        knopf->setObjectName(QString::fromLatin1(k.name));
+        knopf->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(k.bild))));
+        knopf->setIconSize(QSize(24, 24));
+        knopf->setAccessibleName(QString::fromUtf8(k.tip));
+        SetzeTag(knopf, QString::fromUtf8(k.tip));
+        ReSize1->Merke(knopf, Twips(k.links, 75, 495, 495));
+        *k.ziel = knopf;
+    }
+
+    // Two grey-over-white rules: along the top edge and under the toolbar.
+    struct Linie
+    {
+        int index;
+        int oben;
+        QColor farbe;
+    };
+    const Linie linien[] = {{1, 0, QColor(0x80, 0x80, 0x80)},
+                            {0, 15, Qt::white},
+                            {3, 615, QColor(0x80, 0x80, 0x80)},
+                            {2, 630, Qt::white}};
+    for (const auto& l : linien) {
+        auto* linie = new QWidget(flaeche);
+        linie->setObjectName(QStringLiteral("Line1(%1)").arg(l.index));
+        linie->setAutoFillBackground(true);
+        QPalette farben = linie->palette();
+        farben.setColor(QPalette::Window, l.farbe);
+        linie->setPalette(farben);
+        ReSize1->Merke(linie, QRect(0, Pixel(l.oben), EntwurfsGroesse.width(), 1));
+        Line1[l.index] = linie;
+    }
+
+    Text1 = new EditorFeld(flaeche);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Textbereich"));
+    Text1->setFont(SansSerif());
+    ReSize1->Merke(Text1, Twips(75, 825, 7815, 3300));
+    connect(Text1, &EditorFeld::RechteMaustaste, this,
+            [this](const QPoint& position) { mnuDatei->popup(position); });
+
+    Rahmen2 = new QGroupBox(QStringLiteral("Schlüsseleingabe"), flaeche);
+    Rahmen2->setObjectName(QStringLiteral("Rahmen2"));
+    Rahmen2->setAccessibleName(QStringLiteral("Schlüsseleingabe"));
+    Rahmen2->setFont(Schrift(QStringLiteral("Times New Roman"), 8.25, true));
+    ReSize1->Merke(Rahmen2, Twips(105, 4245, 3105, 990));
+
+    SSPanel1 = new QLabel(QStringLiteral("Schlüssel:"), Rahmen2);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setFont(SansSerif(true));
+    SSPanel1->setAlignment(Qt::AlignCenter);
+    SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ReSize1->Merke(SSPanel1, Twips(75, 270, 885, 285));
+
+    txtKey = new QLineEdit(Rahmen2);
+    txtKey->setObjectName(QStringLiteral("txtKey"));
+    txtKey->setAccessibleName(QStringLiteral("Schlüsselwort"));
+    txtKey->setFont(SansSerif());
+    txtKey->setMaxLength(10);
+    txtKey->setValidator(new SchluesselFilter(txtKey));
+    SetzeTag(txtKey, QStringLiteral("Bitte geben sie ein Schlüsselwort ein!"));
+    ReSize1->Merke(txtKey, Twips(1005, 270, 1755, 285));
+    SSPanel1->setBuddy(txtKey);
+
+    SSPanel2 = new QLabel(QStringLiteral("Zusatzschlüssel:"), Rahmen2);
+    SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
+    SSPanel2->setFont(SansSerif(true));
+    SSPanel2->setAlignment(Qt::AlignCenter);
+    SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ReSize1->Merke(SSPanel2, Twips(90, 660, 1425, 210));
+
+    txtLetter = new QLineEdit(QStringLiteral("A"), Rahmen2);
+    txtLetter->setObjectName(QStringLiteral("txtLetter"));
+    txtLetter->setAccessibleName(QStringLiteral("Schlüsselbuchstabe"));
+    txtLetter->setFont(SansSerif());
+    txtLetter->setAlignment(Qt::AlignCenter);
+    txtLetter->setMaxLength(1);
+    txtLetter->setReadOnly(true);
+    {
+        QPalette farben = txtLetter->palette();
+        farben.setColor(QPalette::Base, Qt::white);
+        txtLetter->setPalette(farben);
+    }
+    SetzeTag(txtLetter, QStringLiteral("Schlüsselbuchstabe"));
+    ReSize1->Merke(txtLetter, Twips(1575, 615, 250, 315));
+
+    vsbLetter = new QScrollBar(Qt::Vertical, Rahmen2);
+    vsbLetter->setObjectName(QStringLiteral("vsbLetter"));
+    vsbLetter->setAccessibleName(QStringLiteral("Schlüsselbuchstaben wählen"));
+    vsbLetter->setRange('A', 'Z');
+    vsbLetter->setSingleStep(1);
+    vsbLetter->setPageStep(1);
+    vsbLetter->setValue('A');
+    SetzeTag(vsbLetter, QStringLiteral("Wählen sie hier den Schlüsselbuchstaben!"));
+    ReSize1->Merke(vsbLetter, Twips(1830, 615, 195, 315));
+    connect(vsbLetter, &QScrollBar::valueChanged, this,
+            [this](int wert) { txtLetter->setText(QString(QChar(wert))); });
+    SSPanel2->setBuddy(vsbLetter);
+
+    Rahmen1 = new QGroupBox(QStringLiteral("Verschlüsselung"), flaeche);
+    Rahmen1->setObjectName(QStringLiteral("Rahmen1"));
+    Rahmen1->setAccessibleName(QStringLiteral("Verschlüsselung"));
+    Rahmen1->setFont(Schrift(QStringLiteral("Times New Roman"), 8.25, true));
+    ReSize1->Merke(Rahmen1, Twips(2880, 1860, 2055, 990));
+    Rahmen1->setVisible(false);
+
+    optNorm = new QRadioButton(QStringLiteral("&Einfach"), Rahmen1);
+    optNorm->setObjectName(QStringLiteral("optNorm"));
+    optNorm->setAccessibleName(QStringLiteral("Einfache Verschlüsselung"));
+    optNorm->setFont(SansSerif(true));
+    SetzeTag(optNorm, QStringLiteral("Einfache Verschlüsselung"));
+    ReSize1->Merke(optNorm, Twips(210, 300, 1140, 270));
+    // The simple cipher needs no key.
+    connect(optNorm, &QRadioButton::clicked, this, [this] { Rahmen2->setEnabled(false); });
+
+    optSicher = new QRadioButton(QStringLiteral("&Sicher"), Rahmen1);
+    optSicher->setObjectName(QStringLiteral("optSicher"));
+    optSicher->setAccessibleName(QStringLiteral("Sichere Verschlüsselung"));
+    optSicher->setFont(SansSerif(true));
+    SetzeTag(optSicher, QStringLiteral("Sichere Verschlüsselung"));
+    ReSize1->Merke(optSicher, Twips(210, 675, 825, 210));
+    connect(optSicher, &QRadioButton::clicked, this, [this] { Rahmen2->setEnabled(true); });
+
+    lblVerzeichnis = new QLabel(flaeche);
+    lblVerzeichnis->setObjectName(QStringLiteral("lblVerzeichnis"));
+    lblVerzeichnis->setAccessibleName(QStringLiteral("Aktuelle Datei"));
+    lblVerzeichnis->setFont(SansSerif(true));
+    ReSize1->Merke(lblVerzeichnis, Twips(5325, 4395, 75, 195));
+    lblVerzeichnis->setVisible(false);
+
+    connect(cmdNew, &QToolButton::clicked, this, [this] {
+        Text1->setFocus();
+        mnuNeu_Click();
+    });
+    connect(cmdOpen, &QToolButton::clicked, this, [this] {
+        Text1->setFocus();
+        OeffneDatei();
+    });
+    connect(cmdSave, &QToolButton::clicked, this, &frmHaupt::mnuSpeichern_Click);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmHaupt::cmdDelete_Click);
+    connect(cmdPrint, &QToolButton::clicked, this, &frmHaupt::mnuDrucken_Click);
+    connect(cmdCode, &QToolButton::clicked, this, &frmHaupt::cmdCode_Click);
+    connect(cmdDecode, &QToolButton::clicked, this, &frmHaupt::cmdDecode_Click);
+    connect(cmdHelp, &QToolButton::clicked, this, &frmHaupt::mnuInhalt_Click);
+}
+
+void frmHaupt::BaueMenues()
+{
+    auto eintrag = [this](QMenu* menue, const char* name, const QString& text,
+                          const QKeySequence& kuerzel = {}) {
+        auto* aktion = menue->addAction(text);
+        aktion->setObjectName(QString::fromUtf8(name));
+        aktion->setShortcut(kuerzel);
+        return aktion;
+    };
+    auto trenner = [](QMenu* menue, const char* name) {
+        menue->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
+    mnuNeu =
+        eintrag(mnuDatei, "mnuNeu", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuÖffnen = eintrag(mnuDatei, "mnuÖffnen", QStringLiteral("&Öffnen..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSpeichern = eintrag(mnuDatei, "mnuSpeichern", QStringLiteral("&Speichern"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSpeichernunter =
+        eintrag(mnuDatei, "mnuSpeichernunter", QStringLiteral("Speichern &unter..."));
+    mnuDelete = eintrag(mnuDatei, "mnuDelete", QStringLiteral("&Löschen"),
+                        QKeySequence(Qt::CTRL | Qt::Key_L));
+    trenner(mnuDatei, "mnuLeer1");
+    mnuEinrichtung = eintrag(mnuDatei, "mnuEinrichtung", QStringLiteral("Drucker&einrichtung..."));
+    mnuDrucken = eintrag(mnuDatei, "mnuDrucken", QStringLiteral("&Drucken"),
+                         QKeySequence(Qt::CTRL | Qt::Key_D));
+    trenner(mnuDatei, "mnuSpace");
+    mnuCrypt = eintrag(mnuDatei, "mnuCrypt", QStringLiteral("&Verschlüsseln"),
+                       QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEncrypt = eintrag(mnuDatei, "mnuEncrypt", QStringLiteral("&Entschlüsseln"),
+                         QKeySequence(Qt::CTRL | Qt::Key_E));
+    trenner(mnuDatei, "mnuSpace2");
+    mnuEnd =
+        eintrag(mnuDatei, "mnuEnd", QStringLiteral("&Beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    mnuSchrift = menuBar()->addMenu(QStringLiteral("&Schrift"));
+    mnuSchrift->setObjectName(QStringLiteral("mnuSchrift"));
+    mnuAuswahl = eintrag(mnuSchrift, "mnuAuswahl", QStringLiteral("&Auswahl"));
+
+    mnuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    mnuHilfe->setObjectName(QStringLiteral("mnuHilfe"));
+    // "F1" is part of the caption, not a shortcut of the item.
+    mnuInhalt = eintrag(mnuHilfe, "mnuInhalt", QStringLiteral("&Inhalt       F1"));
+    trenner(mnuHilfe, "mnuSpace3");
+    mnuInfo = eintrag(mnuHilfe, "mnuInfo", QStringLiteral("I&nfo"));
+
+    connect(mnuNeu, &QAction::triggered, this, &frmHaupt::mnuNeu_Click);
+    connect(mnuÖffnen, &QAction::triggered, this, &frmHaupt::OeffneDatei);
+    connect(mnuSpeichern, &QAction::triggered, this, &frmHaupt::mnuSpeichern_Click);
+    connect(mnuSpeichernunter, &QAction::triggered, this, &frmHaupt::mnuSpeichernunter_Click);
+    connect(mnuDelete, &QAction::triggered, cmdDelete, &QToolButton::click);
+    connect(mnuEinrichtung, &QAction::triggered, this, &frmHaupt::mnuEinrichtung_Click);
+    connect(mnuDrucken, &QAction::triggered, this, &frmHaupt::mnuDrucken_Click);
+    connect(mnuCrypt, &QAction::triggered, cmdCode, &QToolButton::click);
+    connect(mnuEncrypt, &QAction::triggered, cmdDecode, &QToolButton::click);
+    connect(mnuEnd, &QAction::triggered, this, [this] { m_Plattform.BeendeProgramm(); });
+    connect(mnuAuswahl, &QAction::triggered, this, &frmHaupt::mnuAuswahl_Click);
+    connect(mnuInhalt, &QAction::triggered, this, &frmHaupt::mnuInhalt_Click);
+    connect(mnuInfo, &QAction::triggered, this, &frmHaupt::mnuInfo_Click);
+}
+
+void frmHaupt::FixiereGroesse()
+{
+    m_FesteGroesse =
+        QSize(EntwurfsGroesse.width(), menuBar()->sizeHint().height() + EntwurfsGroesse.height());
+    setFixedSize(m_FesteGroesse);
+}
+
+void frmHaupt::changeEvent(QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::WindowStateChange) {
+        if (isMaximized()) {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else if (!isMinimized()) {
+            setFixedSize(m_FesteGroesse);
+        }
+    }
+    QMainWindow::changeEvent(ereignis);
+}
+
+void frmHaupt::Lade()
+{
+    ZentriereFenster(*this);
+    Rahmen2->setEnabled(true);
+    optSicher->setChecked(true);
+    // The program's folder, so that the bare help file name is found beside the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    m_HilfeDatei = QStringLiteral("Velmora.hlp");
+    m_HilfeKontext = 1000;
+}
+
+QString frmHaupt::AktuellerPfad() const
+{
+    return lblVerzeichnis->text();
+}
+
+void frmHaupt::SetzeAktuellerPfad(const QString& pfad)
+{
+    lblVerzeichnis->setText(pfad);
+}
+
+bool frmHaupt::IstFensterKuerzel(const QKeyCombination& taste) const
+{
+    const QKeySequence gesucht(taste);
+    const QAction* aktionen[] = {mnuNeu,     mnuÖffnen, mnuSpeichern, mnuDelete,
+                                 mnuDrucken, mnuCrypt,  mnuEncrypt,   mnuEnd};
+    for (const QAction* aktion : aktionen) {
+        if (aktion->shortcut() == gesucht) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool frmHaupt::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    // The focused control would claim Ctrl+V and the like for itself; the window's menu
+    // shortcuts win everywhere inside the window.
+    if (ereignis->type() == QEvent::ShortcutOverride && objekt->isWidgetType()) {
+        auto* steuerelement = static_cast<QWidget*>(objekt);
+        if (steuerelement->window() == this) {
+            auto* taste = static_cast<QKeyEvent*>(ereignis);
+            if (IstFensterKuerzel(taste->keyCombination())) {
+                ereignis->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+void frmHaupt::cmdCode_Click()
+{
+    Text1->setFocus();
+    if (Text1->IstLeer()) {
+        m_Plattform.ZeigeMeldung(this,
+                                 QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
+                                 Stil::Ausrufezeichen, ProgrammName);
+    }
+    Text1->setFocus();
+    if (optNorm->isChecked()) {
+        FuehreAus(Richtung::Verschluesseln, Art::Einfach);
+    } else if (!txtKey->text().isEmpty()) {
+        FuehreAus(Richtung::Verschluesseln, Art::Sicher);
+    } else {
+        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen einen Schlüssel eingeben!"),
+                                 Stil::Ausrufezeichen, ProgrammName);
+    }
+}
+
+void frmHaupt::cmdDecode_Click()
+{
+    Text1->setFocus();
+    if (Text1->IstLeer()) {
+        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen eine Datei laden!"),
+                                 Stil::Ausrufezeichen, ProgrammName);
+    }
+    Text1->setFocus();
+    if (optNorm->isChecked()) {
+        FuehreAus(Richtung::Entschluesseln, Art::Einfach);
+    } else if (!txtKey->text().isEmpty()) {
+        FuehreAus(Richtung::Entschluesseln, Art::Sicher);
+    } else {
+        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"),
+                                 Stil::Ausrufezeichen, ProgrammName);
+    }
+}
+
+void frmHaupt::FuehreAus(Richtung richtung, Art art)
+{
+    Sanduhr sanduhr(m_Plattform);
+    const std::string text = Text1->AnsiText();
+    std::string ergebnis;
+    if (art == Art::Einfach) {
+        ergebnis = richtung == Richtung::Verschluesseln ? VerschluesseleEinfach(text)
+                                                        : EntschluesseleEinfach(text);
+    } else {
+        const std::string wort = KodiereAnsi(txtKey->text());
+        const std::string buchstabe = KodiereAnsi(txtLetter->text());
+        const char b = buchstabe.empty() ? 'A' : buchstabe.front();
+        ergebnis = richtung == Richtung::Verschluesseln
+                       ? VerschluesseleSicher(m_Schluessel, text, wort, b)
+                       : EntschluesseleSicher(m_Schluessel, text, wort, b);
+    }
+    Text1->ErsetzeText(ergebnis);
+}
+
+// Commands whose behaviour arrives with their own change; present so that menus and
+// buttons are complete.
+void frmHaupt::mnuNeu_Click() {}
+void frmHaupt::OeffneDatei() {}
+void frmHaupt::mnuSpeichern_Click() {}
+void frmHaupt::mnuSpeichernunter_Click() {}
+void frmHaupt::cmdDelete_Click() {}
+void frmHaupt::mnuDrucken_Click() {}
+void frmHaupt::mnuEinrichtung_Click() {}
+void frmHaupt::mnuAuswahl_Click() {}
+void frmHaupt::mnuInhalt_Click() {}
+void frmHaupt::mnuInfo_Click() {}
+
+} // namespace velmora

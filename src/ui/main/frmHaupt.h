@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/cipher/SichereChiffre.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+
+namespace velmora {
+
+class EditorFeld;
+class Plattform;
+class ReSize;
+
+// The program's one working window: editor area, toolbar, menus and key entry.
+class frmHaupt : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmHaupt(Plattform& plattform, QWidget* eltern = nullptr);
+    ~frmHaupt() override;
+
+    // The design's client area below the menu bar, in pixels.
+    static constexpr QSize EntwurfsGroesse{532, 353};
+
+    QString AktuellerPfad() const;
+    QString HilfeDatei() const { return m_HilfeDatei; }
+    int HilfeKontext() const { return m_HilfeKontext; }
+
+    // The shift table of the last secure run.
+    const Schluessel& SchluesselTabelle() const { return m_Schluessel; }
+
+    // Controls, named as in the design.
+    QToolButton* cmdNew = nullptr;
+    QToolButton* cmdOpen = nullptr;
+    QToolButton* cmdSave = nullptr;
+    QToolButton* cmdDelete = nullptr;
+    QToolButton* cmdPrint = nullptr;
+    QToolButton* cmdCode = nullptr;
+    QToolButton* cmdDecode = nullptr;
+    QToolButton* cmdHelp = nullptr;
+    QWidget* Line1[4] = {};
+    EditorFeld* Text1 = nullptr;
+    QGroupBox* Rahmen2 = nullptr;
+    QLabel* SSPanel1 = nullptr;
+    QLineEdit* txtKey = nullptr;
+    QLabel* SSPanel2 = nullptr;
+    QLineEdit* txtLetter = nullptr;
+    QScrollBar* vsbLetter = nullptr;
+    QGroupBox* Rahmen1 = nullptr;
+    QRadioButton* optNorm = nullptr;
+    QRadioButton* optSicher = nullptr;
+    QLabel* lblVerzeichnis = nullptr;
+
+    QMenu* mnuDatei = nullptr;
+    QAction* mnuNeu = nullptr;
+    QAction* mnuÖffnen = nullptr;
+    QAction* mnuSpeichern = nullptr;
+    QAction* mnuSpeichernunter = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuEinrichtung = nullptr;
+    QAction* mnuDrucken = nullptr;
+    QAction* mnuCrypt = nullptr;
+    QAction* mnuEncrypt = nullptr;
+    QAction* mnuEnd = nullptr;
+    QMenu* mnuSchrift = nullptr;
+    QAction* mnuAuswahl = nullptr;
+    QMenu* mnuHilfe = nullptr;
+    QAction* mnuInhalt = nullptr;
+    QAction* mnuInfo = nullptr;
+
+public slots:
+    // Document commands.
+    void mnuNeu_Click();
+    void OeffneDatei();
+    void mnuSpeichern_Click();
+    void mnuSpeichernunter_Click();
+    void cmdDelete_Click();
+    // Cipher commands.
+    void cmdCode_Click();
+    void cmdDecode_Click();
+    // Printing, font and help.
+    void mnuDrucken_Click();
+    void mnuEinrichtung_Click();
+    void mnuAuswahl_Click();
+    void mnuInhalt_Click();
+    // About window.
+    void mnuInfo_Click();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+
+private:
+    void BaueSteuerelemente();
+    void BaueMenues();
+    void Lade();
+    void SetzeAktuellerPfad(const QString& pfad);
+    void FixiereGroesse();
+
+    enum class Art { Sicher, Einfach };
+    void FuehreAus(Richtung richtung, Art art);
+    bool IstFensterKuerzel(const QKeyCombination& taste) const;
+
+    Plattform& m_Plattform;
+    Schluessel m_Schluessel;
+    QString m_HilfeDatei;
+    int m_HilfeKontext = 0;
+    ReSize* ReSize1 = nullptr;
+    QSize m_FesteGroesse;
+};
+
+} // namespace velmora
