@@ -58,6 +58,12 @@ public:
                                                       const DateiDialogWunsch& wunsch) = 0;
     virtual std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                         const DateiDialogWunsch& wunsch) = 0;
+
+    // [Tooltips: pointer, window under a point, screen, tooltip window]
+
+    // [Printing, fonts, help]
+
+    // [About window]
 };
 
 // Shows the hourglass for as long as it lives, also when the work in between throws.

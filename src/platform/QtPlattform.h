@@ -15,6 +15,12 @@ public:
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                 const DateiDialogWunsch& wunsch) override;
 
+    // [Tooltips: pointer, window under a point, screen, tooltip window]
+
+    // [Printing, fonts, help]
+
+    // [About window]
+
 private:
     bool m_Sanduhr = false;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Plattform.h"
+
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace velmora::test {
+
+// Records every question of the program and gives scripted answers.
+class FakePlattform : public Plattform
+{
+public:
+    struct Meldung
+    {
+        QString Text;
+        int Stil;
+        QString Titel;
+        QPointer<QWidget> Fokus; // the focused control while the box was up
+    };
+
+    QVector<Meldung> Meldungen;
+    QQueue<int> MeldungsAntworten; // empty: Ok, or Ja for a Yes/No question
+    std::function<void(const Meldung&)> BeiMeldung;
+
+    QVector<int> Mauszeiger;
+    int Beendet = 0;
+
+    QVector<DateiDialogWunsch> OeffnenFragen;
+    QQueue<std::optional<QString>> OeffnenAntworten; // empty: cancel
+    QVector<DateiDialogWunsch> SpeichernFragen;
+    QQueue<std::optional<QString>> SpeichernAntworten; // empty: cancel
+
+    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
+                     const QString& titel) override;
+    void SetzeMauszeiger(int zeiger) override;
+    void BeendeProgramm() override;
+    std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
+                                              const DateiDialogWunsch& wunsch) override;
+    std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
+                                                const DateiDialogWunsch& wunsch) override;
+
+    // [Tooltips: pointer, window under a point, screen, tooltip window]
+
+    // [Printing, fonts, help]
+
+    // [About window]
+
+    QStringList MeldungsTexte() const;
+};
+
+} // namespace velmora::test
