@@ -37,8 +37,7 @@ public:
     QVector<DateiDialogWunsch> SpeichernFragen;
     QQueue<std::optional<QString>> SpeichernAntworten; // empty: cancel
 
-    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
-                     const QString& titel) override;
+    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel) override;
     void SetzeMauszeiger(int zeiger) override;
     void BeendeProgramm() override;
     std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,

@@ -2,6 +2,9 @@
 
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/text/Ansi.h"
+#include "core/text/Datei.h"
+#include "core/text/DateiFehler.h"
+#include "core/text/Titel.h"
 #include "platform/Plattform.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/Fenster.h"
@@ -10,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +24,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -48,6 +56,22 @@ QFont SansSerif(bool fett = false)
 void SetzeTag(QWidget* steuerelement, const QString& text)
 {
     steuerelement->setProperty("Tag", TipFormat.arg(text));
+}
+
+// The path of a new text; it names no file on this system, and nothing is written to it.
+const QString NeuerPfad = QStringLiteral("C:\\Neu.txt");
+const QString NeuerName = QStringLiteral("Neu.txt");
+const QString FehlerTitel = QStringLiteral("Fehler!");
+const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
+
+void LoescheDatei(const QString& pfad)
+{
+    if (pfad.contains(QChar(u'\0'))) {
+        throw BildeDateiFehler(Fehlernummer::DateinameFalsch);
+    }
+    if (::unlink(QFile::encodeName(pfad).constData()) != 0) {
+        throw FehlerAusErrno(errno, pfad);
+    }
 }
 
 } // namespace
@@ -124,6 +148,7 @@ void frmHaupt::BaueSteuerelemente()
     for (const auto& l : linien) {
         auto* linie = new QWidget(flaeche);
         linie->setObjectName(QStringLiteral("Line1(%1)").arg(l.index));
+        linie->setAccessibleName(QStringLiteral("Trennlinie"));
         linie->setAutoFillBackground(true);
         QPalette farben = linie->palette();
         farben.setColor(QPalette::Window, l.farbe);
@@ -148,6 +173,7 @@ void frmHaupt::BaueSteuerelemente()
 
     SSPanel1 = new QLabel(QStringLiteral("Schlüssel:"), Rahmen2);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setAccessibleName(QStringLiteral("Schlüssel"));
     SSPanel1->setFont(SansSerif(true));
     SSPanel1->setAlignment(Qt::AlignCenter);
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -165,6 +191,7 @@ void frmHaupt::BaueSteuerelemente()
 
     SSPanel2 = new QLabel(QStringLiteral("Zusatzschlüssel:"), Rahmen2);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
+    SSPanel2->setAccessibleName(QStringLiteral("Zusatzschlüssel"));
     SSPanel2->setFont(SansSerif(true));
     SSPanel2->setAlignment(Qt::AlignCenter);
     SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -436,13 +463,134 @@ void frmHaupt::FuehreAus(Richtung richtung, Art art)
     Text1->ErsetzeText(ergebnis);
 }
 
+DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
+{
+    return {QStringLiteral("Dateiauswahl"),
+            {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)")},
+            vorschlag};
+}
+
+// "Neu.txt", in the folder of the dialog file name once there is one.
+QString frmHaupt::NeuVorschlag() const
+{
+    if (m_DialogDateiname.isEmpty()) {
+        return NeuerName;
+    }
+    return QFileInfo(m_DialogDateiname).dir().filePath(NeuerName);
+}
+
+void frmHaupt::mnuNeu_Click()
+{
+    Text1->ErsetzeText({});
+    SetzeAktuellerPfad(NeuerPfad);
+    m_TextDatei.clear();
+    setWindowTitle(BildeTitel(NeuerPfad));
+}
+
+void frmHaupt::OeffneDatei()
+{
+    const auto wahl = m_Plattform.ZeigeOeffnenDialog(this, DialogWunsch(m_DialogDateiname));
+    if (!wahl || wahl->isEmpty()) {
+        return;
+    }
+    m_DialogDateiname = *wahl;
+    std::string inhalt;
+    try {
+        inhalt = LeseDatei(m_DialogDateiname);
+    } catch (const DateiFehler& fehler) {
+        // Of all failures to read, only the size is worth a word to the user.
+        if (fehler.Nummer() == Fehlernummer::Ueberlauf) {
+            m_Plattform.ZeigeMeldung(this, QStringLiteral("Datei zu Groß für den Editor!"),
+                                     Stil::Stop, FehlerTitel);
+        }
+        return;
+    }
+    Text1->ErsetzeText(inhalt);
+    SetzeAktuellerPfad(m_DialogDateiname);
+    m_TextDatei = m_DialogDateiname;
+    setWindowTitle(BildeTitel(m_DialogDateiname));
+}
+
+void frmHaupt::mnuSpeichern_Click()
+{
+    Text1->setFocus();
+    const QString pfad = AktuellerPfad();
+    // A new text, or one whose file was deleted or swapped by Delete, has no file of its
+    // own yet: the user names one.
+    if (pfad.isEmpty() || pfad != m_TextDatei) {
+        SpeichereUnter();
+        return;
+    }
+    Speichere(pfad);
+}
+
+void frmHaupt::mnuSpeichernunter_Click()
+{
+    Text1->setFocus();
+    SpeichereUnter();
+}
+
+void frmHaupt::SpeichereUnter()
+{
+    const bool eigeneDatei = !m_TextDatei.isEmpty() && m_TextDatei == AktuellerPfad();
+    const auto wahl = m_Plattform.ZeigeSpeichernDialog(
+        this, DialogWunsch(eigeneDatei ? m_TextDatei : NeuVorschlag()));
+    if (!wahl || wahl->isEmpty() || !Speichere(*wahl)) {
+        return;
+    }
+    m_DialogDateiname = *wahl;
+    m_TextDatei = *wahl;
+    SetzeAktuellerPfad(*wahl);
+    setWindowTitle(BildeTitel(*wahl));
+}
+
+bool frmHaupt::Speichere(const QString& pfad)
+{
+    try {
+        SchreibeDatei(pfad, Text1->AnsiText());
+        return true;
+    } catch (const DateiFehler& fehler) {
+        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+        return false;
+    }
+}
+
+void frmHaupt::cmdDelete_Click()
+{
+    if (AktuellerPfad().isEmpty()) {
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
+        return;
+    }
+    // The file last confirmed in the dialog, not the current path: after New it is still
+    // the file opened before.
+    const QString name = m_DialogDateiname;
+    SetzeAktuellerPfad(name);
+    setWindowTitle(BildeTitel(name));
+    const int antwort = m_Plattform.ZeigeMeldung(
+        this, QStringLiteral("Wollen sie die Datei ") + name + QStringLiteral(" wirklich löschen?"),
+        Stil::JaNeinAusrufezeichen, QStringLiteral("Achtung!"));
+    if (antwort != Antwort::Ja) {
+        Text1->setFocus();
+        return;
+    }
+    try {
+        LoescheDatei(name);
+    } catch (const DateiFehler& fehler) {
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
+        return;
+    }
+    setWindowTitle(ProgrammTitel.toString());
+    Text1->ErsetzeText({});
+    m_TextDatei.clear();
+    Text1->setFocus();
+}
+
 // Commands whose behaviour arrives with their own change; present so that menus and
 // buttons are complete.
-void frmHaupt::mnuNeu_Click() {}
-void frmHaupt::OeffneDatei() {}
-void frmHaupt::mnuSpeichern_Click() {}
-void frmHaupt::mnuSpeichernunter_Click() {}
-void frmHaupt::cmdDelete_Click() {}
 void frmHaupt::mnuDrucken_Click() {}
 void frmHaupt::mnuEinrichtung_Click() {}
 void frmHaupt::mnuAuswahl_Click() {}

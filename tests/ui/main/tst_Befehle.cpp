@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().Text1));
         // The hourglass shows exactly while a transform runs.
         const bool lief = !schluessel.isEmpty();
-        QCOMPARE(m_Plattform->Mauszeiger, lief ? QVector<int>{11, 0} : QVector<int>{});
+        const QVector<int> zeiger = lief ? QVector<int>{11, 0} : QVector<int>{};
+        QCOMPARE(m_Plattform->Mauszeiger, zeiger);
     }
 
     void zeilenumbruchZaehltZweiZeichen()
@@ -130,8 +131,7 @@ private slots:
         const QString unterM = F().Text1->toPlainText();
 
         Schluessel s;
-        QCOMPARE(F().Text1->AnsiText(),
-                 VerschluesseleSicher(s, "Hallo Welt 2026", "KEY", 'M'));
+        QCOMPARE(F().Text1->AnsiText(), VerschluesseleSicher(s, "Hallo Welt 2026", "KEY", 'M'));
         F().cmdDecode->click();
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("Hallo Welt 2026"));
 
@@ -271,7 +271,11 @@ private slots:
     void editorNimmtNur1252()
     {
         F().Text1->setFocus();
-        QTest::keyClicks(F().Text1, QStringLiteral("Łódź €"));
+        // QTest::keyClicks takes Latin-1 only; these come as the keyboard sends them.
+        for (const QChar c : QStringLiteral("Łódź €")) {
+            QKeyEvent taste(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(F().Text1, &taste);
+        }
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("?ód? €"));
 
         F().Text1->clear();

@@ -131,7 +131,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QKeySequence>("kuerzel");
-        const auto strg = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
+        const auto strg = [](Qt::Key k) {
+            return QKeySequence(Qt::CTRL | k);
+        };
         // clang-format off
         QTest::newRow("mnuNeu")            << "mnuDatei" << "mnuNeu"            << "&Neu"                   << strg(Qt::Key_N);
         QTest::newRow("mnuÖffnen")         << "mnuDatei" << "mnuÖffnen"         << "&Öffnen..."             << strg(Qt::Key_O);
