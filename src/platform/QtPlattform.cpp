@@ -1,10 +1,51 @@
 #include "platform/QtPlattform.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 
 namespace velmora {
+
+namespace {
+
+// "Cryptdateien (*.cry)" -> "cry"; empty for a filter without one plain extension.
+QString EndungDesFilters(const QString& filter)
+{
+    static const QRegularExpression muster(QStringLiteral(R"(\(\*\.(\w+)[ )])"));
+    const auto treffer = muster.match(filter);
+    return treffer.hasMatch() ? treffer.captured(1) : QString();
+}
+
+// Qt's own dialog rather than the desktop's, so that it looks the same everywhere and a
+// test can drive it. A proposal with a folder opens that folder.
+void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(wunsch.Filter);
+    if (wunsch.Vorschlag.isEmpty()) {
+        return;
+    }
+    const QFileInfo vorschlag(wunsch.Vorschlag);
+    if (wunsch.Vorschlag.contains(u'/') && vorschlag.absoluteDir().exists()) {
+        dialog.setDirectory(vorschlag.absolutePath());
+    }
+    for (const QString& filter : wunsch.Filter) {
+        const QString endung = EndungDesFilters(filter);
+        if (!endung.isEmpty() && vorschlag.suffix().compare(endung, Qt::CaseInsensitive) == 0) {
+            dialog.selectNameFilter(filter);
+            break;
+        }
+    }
+    dialog.selectFile(vorschlag.fileName());
+}
+
+} // namespace
 
 int QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel)
 {
@@ -55,10 +96,7 @@ std::optional<QString> QtPlattform::ZeigeOeffnenDialog(QWidget* eltern,
     QFileDialog dialog(eltern, wunsch.Titel);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(wunsch.Filter);
-    if (!wunsch.Vorschlag.isEmpty()) {
-        dialog.selectFile(wunsch.Vorschlag);
-    }
+    RichteDialogEin(dialog, wunsch);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -71,14 +109,78 @@ std::optional<QString> QtPlattform::ZeigeSpeichernDialog(QWidget* eltern,
     QFileDialog dialog(eltern, wunsch.Titel);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(wunsch.Filter);
-    if (!wunsch.Vorschlag.isEmpty()) {
-        dialog.selectFile(wunsch.Vorschlag);
-    }
+    RichteDialogEin(dialog, wunsch);
+    // A name typed without an extension gets the chosen filter's. An existing file is
+    // replaced only after the dialog's own question, which is on by default.
+    dialog.setDefaultSuffix(EndungDesFilters(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(EndungDesFilters(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
+}
+
+// [Tooltips: pointer, window under a point, screen, tooltip window]
+
+QPoint QtPlattform::HoleZeigerposition()
+{
+    return QCursor::pos();
+}
+
+// Qt's innermost widget under a point is often an inner part of a control: an editor's
+// viewport, a scroll area's scroll bar and its container. Our controls carry names of their
+// own, Qt's inner parts none or one beginning with "qt_"; so walk up to the nearest widget
+// with such a name of its own, or to the window. A main window's central widget is the
+// window's own surface, not a control.
+QWidget* QtPlattform::FindeFensterAmPunkt(QPoint punkt)
+{
+    QWidget* widget = QApplication::widgetAt(punkt);
+    while (widget != nullptr && !widget->isWindow()) {
+        const QString name = widget->objectName();
+        const auto* hauptfenster = qobject_cast<const QMainWindow*>(widget->parentWidget());
+        const bool flaeche = hauptfenster != nullptr && hauptfenster->centralWidget() == widget;
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !flaeche) {
+            break;
+        }
+        widget = widget->parentWidget();
+    }
+    return widget;
+}
+
+QSize QtPlattform::HoleBildschirmGroesse(QPoint punkt)
+{
+    const QScreen* bildschirm = QGuiApplication::screenAt(punkt);
+    if (bildschirm == nullptr) {
+        bildschirm = QGuiApplication::primaryScreen();
+    }
+    if (bildschirm == nullptr) {
+        return {};
+    }
+    const QRect flaeche = bildschirm->geometry();
+    return {flaeche.x() + flaeche.width(), flaeche.y() + flaeche.height()};
+}
+
+void QtPlattform::VersteckeFenster(QWidget& fenster)
+{
+    fenster.hide();
+}
+
+void QtPlattform::BewegeFenster(QWidget& fenster, const QRect& pixel)
+{
+    fenster.setGeometry(pixel);
+}
+
+void QtPlattform::HoleFensterNachVorn(QWidget& fenster)
+{
+    fenster.raise();
+}
+
+void QtPlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
+{
+    fenster.setAttribute(Qt::WA_ShowWithoutActivating);
+    fenster.show();
 }
 
 } // namespace velmora

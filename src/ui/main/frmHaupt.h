@@ -17,6 +17,7 @@ namespace velmora {
 
 class EditorFeld;
 class Plattform;
+struct DateiDialogWunsch;
 class ReSize;
 
 // The program's one working window: editor area, toolbar, menus and key entry.
@@ -32,6 +33,8 @@ public:
     static constexpr QSize EntwurfsGroesse{532, 353};
 
     QString AktuellerPfad() const;
+    // The path last confirmed in the file dialog; Delete acts on it.
+    QString DialogDateiname() const { return m_DialogDateiname; }
     QString HilfeDatei() const { return m_HilfeDatei; }
     int HilfeKontext() const { return m_HilfeKontext; }
 
@@ -104,6 +107,10 @@ private:
     void BaueMenues();
     void Lade();
     void SetzeAktuellerPfad(const QString& pfad);
+    DateiDialogWunsch DialogWunsch(const QString& vorschlag) const;
+    QString NeuVorschlag() const;
+    void SpeichereUnter();
+    bool Speichere(const QString& pfad);
     void FixiereGroesse();
 
     enum class Art { Sicher, Einfach };
@@ -116,6 +123,10 @@ private:
     int m_HilfeKontext = 0;
     ReSize* ReSize1 = nullptr;
     QSize m_FesteGroesse;
+    QString m_DialogDateiname;
+    // The file the editor text was read from or last written to; empty for a text that
+    // belongs to no file. Save writes without asking only while it is the current path.
+    QString m_TextDatei;
 };
 
 } // namespace velmora
