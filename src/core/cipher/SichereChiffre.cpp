@@ -3,6 +3,7 @@
 #include "core/cipher/Ziffern.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -24,6 +25,37 @@ std::array<unsigned char, 256> BildeTabelle(int verschiebung, Richtung richtung)
     }
     return tabelle;
 }
+
+using Tabelle = std::array<unsigned char, 256>;
+
+// Blocks of B bytes, B a multiple of the period P, so that the slot of every byte is known at
+// compile time: per byte one load, one table load and one store, and no key index to carry.
+template <std::size_t P, std::size_t... J>
+void WandleBloecke(unsigned char* p, std::size_t bloecke, const Tabelle* tabellen,
+                   std::index_sequence<J...>)
+{
+    for (std::size_t b = 0; b < bloecke; ++b, p += sizeof...(J)) {
+        ((p[J] = tabellen[J % P][p[J]]), ...);
+    }
+}
+
+// Returns how many bytes it took; the rest (less than one block) is left to the caller.
+template <std::size_t P>
+std::size_t WandlePerioden(unsigned char* p, std::size_t anzahl, const Tabelle* tabellen)
+{
+    constexpr std::size_t B = P * ((16 + P - 1) / P);
+    const std::size_t bloecke = anzahl / B;
+    WandleBloecke<P>(p, bloecke, tabellen, std::make_index_sequence<B>{});
+    return bloecke * B;
+}
+
+template <std::size_t... P> constexpr auto BildeVerteiler(std::index_sequence<P...>)
+{
+    return std::array{&WandlePerioden<P + 1>...};
+}
+
+// One entry for each period a key schedule can give, 1 to MaxSchluesselwort + 1.
+constexpr auto Verteiler = BildeVerteiler(std::make_index_sequence<MaxSchluesselwort + 1>{});
 
 std::string Wandle(Schluessel& schluessel, std::string_view text, std::string_view schluesselwort,
                    char buchstabe, Richtung richtung)
@@ -73,11 +105,23 @@ void SichererLauf::Wandle(char* daten, std::size_t anzahl)
     const auto* tabellen = m_Tabellen.data();
     const std::size_t perioden = m_Tabellen.size();
     std::size_t k = m_Index;
-    for (std::size_t i = 0; i < anzahl; ++i) {
+    std::size_t i = 0;
+    const auto Schritt = [&] {
         p[i] = tabellen[k][p[i]];
+        ++i;
         if (++k == perioden) {
             k = 0;
         }
+    };
+    // Single steps up to the start of a period, whole blocks, then single steps for the rest.
+    while (k != 0 && i < anzahl) {
+        Schritt();
+    }
+    if (perioden <= Verteiler.size()) {
+        i += Verteiler[perioden - 1](p + i, anzahl - i, tabellen);
+    }
+    while (i < anzahl) {
+        Schritt();
     }
     m_Index = k;
 }

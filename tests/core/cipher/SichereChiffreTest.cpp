@@ -118,9 +118,12 @@ struct Vorbild
 };
 
 // Typed key words only: the original's walk leaves the alphabet for other key characters.
+// Every length from 0 to 10, so every period from 1 to 11 meets the model.
 const std::vector<std::pair<std::string, char>> GetippteSchluessel = {
-    {"", 'A'},     {"B", 'A'},       {"KEY", 'F'},        {"XYZ", 'A'},        {"ABC", 'Z'},
-    {"MMMM", 'M'}, {"VELMORA", 'Q'}, {"ZYXWVUTSRQ", 'A'}, {"AZAZAZAZAZ", 'N'},
+    {"", 'A'},           {"B", 'A'},          {"AB", 'C'},       {"KEY", 'F'},
+    {"XYZ", 'A'},        {"ABC", 'Z'},        {"MMMM", 'M'},     {"QWERT", 'E'},
+    {"GEHEIM", 'X'},     {"VELMORA", 'Q'},    {"SCHLUESS", 'S'}, {"BUCHSTABE", 'K'},
+    {"ZYXWVUTSRQ", 'A'}, {"AZAZAZAZAZ", 'N'},
 };
 
 } // namespace
@@ -465,3 +468,17 @@ INSTANTIATE_TEST_SUITE_P(Cipher, SecureChunks, testing::Values(
     StueckFall{"period_8_cut_by_4096",    "VELMORA",    {4096}}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(SecureChunks, HandMadeScheduleLongerThanAnyKeyWord)
+{
+    // Thirteen slots cannot come from a key word; the walk must still honour them.
+    Schluessel schluessel;
+    schluessel.Verschiebung.assign(13, 1);
+    schluessel.Verschiebung.back() = 0;
+    const std::string erwartet = std::string(12, 'b') + "a" + std::string(12, 'b') + "a" + "bb";
+    std::string text(28, 'a');
+    SichererLauf lauf(schluessel, Richtung::Verschluesseln);
+    lauf.Wandle(text.data(), 5);
+    lauf.Wandle(text.data() + 5, text.size() - 5);
+    EXPECT_EQ(text, erwartet);
+}
