@@ -1,7 +1,6 @@
 #include "core/text/Ansi.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <array>
 
@@ -16,18 +15,15 @@ struct AnsiTabellen
 
     AnsiTabellen()
     {
-        QByteArray alle(256, '\0');
+        // Written out rather than asked of QStringDecoder: a Qt built without ICU knows no
+        // "windows-1252" and would silently turn the whole block into Latin-1.
+        // The five codes that 1252 leaves open keep their own numbers, so they survive.
+        static constexpr std::array<char16_t, 32> Block80{
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
         for (int i = 0; i < 256; ++i) {
-            alle[i] = static_cast<char>(i);
-        }
-        QStringDecoder decoder("windows-1252");
-        const QString text = decoder.isValid() ? decoder(alle) : QString();
-        for (int i = 0; i < 256; ++i) {
-            char16_t c = text.size() == 256 ? text[i].unicode() : char16_t(i);
-            // The five codes that 1252 leaves open keep their own numbers, so they survive.
-            if (c == QChar::ReplacementCharacter) {
-                c = char16_t(i);
-            }
+            const char16_t c = (i >= 0x80 && i < 0xA0) ? Block80[i - 0x80] : char16_t(i);
             zeichen[i] = c;
             if (c >= 0x100) {
                 bytes.insert(c, static_cast<unsigned char>(i));

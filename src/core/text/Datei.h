@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The editor counts positions in 16 bits: a file of more bytes is refused.
+inline constexpr std::size_t GroessteLesbareDatei = 32767;
+
+// The whole content of the file as raw bytes, the last CR LF included. Throws DateiFehler:
+// 6 for a file of more than GroessteLesbareDatei bytes, or the number of the failure to
+// open or read it; a pipe, device or directory is refused at once. The file is closed
+// before the failure leaves.
+std::string LeseDatei(const QString& pfad);
+
+// Writes the bytes of text followed by CR LF, replacing the file as a whole: on any failure
+// the old file stays as it was, and no temporary file is left. Throws DateiFehler.
+void SchreibeDatei(const QString& pfad, std::string_view text);
+
+} // namespace velmora

@@ -1,0 +1,477 @@
+#include "core/text/Datei.h"
+
+#include "core/text/Ansi.h"
+#include "core/text/DateiFehler.h"
+
+#include "QtAusgabe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The descriptors this process holds open; a failure path that forgets to close shows here.
+int OffeneDeskriptoren()
+{
+    return static_cast<int>(
+        QDir(u"/proc/self/fd"_s)
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+            .size());
+}
+
+class DateiTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Ordner.isValid()); }
+
+    QString Pfad(const QString& name) const { return m_Ordner.filePath(name); }
+
+    static void LegeAn(const QString& pfad, const std::string& bytes)
+    {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        ASSERT_EQ(datei.write(bytes.data(), static_cast<qint64>(bytes.size())),
+                  static_cast<qint64>(bytes.size()));
+    }
+
+    static std::string LiesRoh(const QString& pfad)
+    {
+        QFile datei(pfad);
+        EXPECT_TRUE(datei.open(QIODevice::ReadOnly)) << pfad.toStdString();
+        return datei.readAll().toStdString();
+    }
+
+    QStringList Eintraege() const
+    {
+        return QDir(m_Ordner.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+
+    // The number of the DateiFehler that aufruf throws; 0 where it throws none.
+    static int Fehlernummer(const std::function<void()>& aufruf)
+    {
+        try {
+            aufruf();
+        } catch (const DateiFehler& fehler) {
+            EXPECT_FALSE(fehler.Beschreibung().isEmpty());
+            EXPECT_EQ(QString::fromUtf8(fehler.what()), fehler.Beschreibung());
+            return fehler.Nummer();
+        }
+        return 0;
+    }
+
+    QTemporaryDir m_Ordner;
+};
+
+struct Schreibfall
+{
+    const char* name;
+    QString text;
+    std::string bytes;
+};
+
+TEST_F(DateiTest, WritesTheTextBytesAndCrLfAndReadsThemBack)
+{
+    const Schreibfall faelle[] = {
+        {"abc", u"abc"_s, "\x61\x62\x63\x0D\x0A"},
+        {"empty", u""_s, "\x0D\x0A"},
+        {"umlauts", u"äöüß"_s, "\xE4\xF6\xFC\xDF\x0D\x0A"},
+        {"euro", u"5 €"_s, "5 \x80\x0D\x0A"},
+        {"line break inside", u"a\r\nb"_s, "a\r\nb\r\n"},
+        {"zero byte", QString(QChar(u'\0')), std::string("\0\r\n", 3)},
+    };
+    for (const Schreibfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = Pfad(QString::fromLatin1(f.name) + u".txt"_s);
+        SchreibeDatei(pfad, KodiereAnsi(f.text));
+        EXPECT_EQ(LiesRoh(pfad), f.bytes);
+        const std::string gelesen = LeseDatei(pfad);
+        EXPECT_EQ(gelesen, f.bytes);
+        EXPECT_EQ(DekodiereAnsi(gelesen), f.text + u"\r\n"_s);
+    }
+}
+
+TEST_F(DateiTest, ReplacesALongerFileWhole)
+{
+    const QString pfad = Pfad(u"alt.txt"_s);
+    LegeAn(pfad, std::string(1000, 'z'));
+    SchreibeDatei(pfad, "abc");
+    EXPECT_EQ(LiesRoh(pfad), "abc\r\n");
+    EXPECT_EQ(Eintraege(), QStringList{u"alt.txt"_s});
+}
+
+TEST_F(DateiTest, EverySaveAndOpenAddsOneCrLf)
+{
+    const QString pfad = Pfad(u"zyklus.cry"_s);
+    SchreibeDatei(pfad, "abc");
+    std::string erwartet = "abc\r\n";
+    for (int zyklus = 1; zyklus <= 3; ++zyklus) {
+        const std::string text = LeseDatei(pfad);
+        EXPECT_EQ(text, erwartet) << "cycle " << zyklus;
+        SchreibeDatei(pfad, text);
+        erwartet += "\r\n";
+    }
+}
+
+TEST_F(DateiTest, ReadsUpTo32767BytesAndRefusesMore)
+{
+    std::string groesstes(32767, '\0');
+    for (std::size_t i = 0; i < groesstes.size(); ++i) {
+        groesstes[i] = static_cast<char>(i * 7 % 256);
+    }
+    const QString passt = Pfad(u"passt.txt"_s);
+    LegeAn(passt, groesstes);
+    EXPECT_EQ(LeseDatei(passt), groesstes);
+
+    for (const int groesse : {32768, 40000, 1 << 20}) {
+        SCOPED_TRACE(groesse);
+        const QString zuGross = Pfad(u"zu_gross.txt"_s);
+        LegeAn(zuGross, std::string(static_cast<std::size_t>(groesse), 'x'));
+        const int offen = OffeneDeskriptoren();
+        EXPECT_EQ(Fehlernummer([&] { LeseDatei(zuGross); }), 6);
+        EXPECT_EQ(OffeneDeskriptoren(), offen) << "the refused file was left open";
+        EXPECT_TRUE(QFile::remove(zuGross));
+    }
+}
+
+// Files in /proc state a size of 0: only their content counts.
+TEST_F(DateiTest, FilesOfUnknownSizeAreLimitedByTheirContent)
+{
+    QFile klein(u"/proc/version"_s);
+    QFile gross(u"/proc/kallsyms"_s);
+    if (!klein.open(QIODevice::ReadOnly) || !gross.open(QIODevice::ReadOnly)) {
+        GTEST_SKIP() << "no /proc/version or /proc/kallsyms to read";
+    }
+    if (gross.read(40000).size() < 40000) {
+        GTEST_SKIP() << "/proc/kallsyms holds too little here";
+    }
+    EXPECT_EQ(LeseDatei(klein.fileName()), klein.readAll().toStdString());
+    EXPECT_EQ(Fehlernummer([&] { LeseDatei(gross.fileName()); }), 6);
+}
+
+TEST_F(DateiTest, ReadsASymbolicLinkAsItsFile)
+{
+    const QString ziel = Pfad(u"ziel.txt"_s);
+    LegeAn(ziel, "Inhalt\r\n");
+    const QString link = Pfad(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(ziel, link));
+    EXPECT_EQ(LeseDatei(link), "Inhalt\r\n");
+}
+
+struct Fehlerfall
+{
+    const char* name;
+    std::function<QString(const QString& ordner)> pfad; // sets up the case, gives the path
+    int nummer;
+};
+
+TEST_F(DateiTest, ReadFailures)
+{
+    const auto datei = [](const QString& ordner) {
+        const QString pfad = ordner + u"/da.txt"_s;
+        LegeAn(pfad, "da\r\n");
+        return pfad;
+    };
+    const Fehlerfall faelle[] = {
+        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; }, 53},
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
+        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; }, 76},
+        {"directory", [](const QString& o) { return o; }, 75},
+        {"pipe without writer",
+         [](const QString& o) {
+             const QString pfad = o + u"/rohr"_s;
+             EXPECT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+             return pfad;
+         },
+         75},
+        {"/dev/null", [](const QString&) { return u"/dev/null"_s; }, 75},
+        {"endless device", [](const QString&) { return u"/dev/zero"_s; }, 75},
+        {"link to a directory",
+         [](const QString& o) {
+             EXPECT_TRUE(QFile::link(o, o + u"/ordnerlink"_s));
+             return o + u"/ordnerlink"_s;
+         },
+         75},
+        {"dangling link",
+         [](const QString& o) {
+             EXPECT_TRUE(QFile::link(o + u"/nichts"_s, o + u"/toter_link"_s));
+             return o + u"/toter_link"_s;
+         },
+         53},
+        {"empty name", [](const QString&) { return QString(); }, 52},
+        // The part before the NUL names an existing file that must not be read instead.
+        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; }, 52},
+        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); }, 52},
+    };
+    for (const Fehlerfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString pfad = f.pfad(ordner.path());
+        const int offen = OffeneDeskriptoren();
+        EXPECT_EQ(Fehlernummer([&] { LeseDatei(pfad); }), f.nummer);
+        EXPECT_EQ(OffeneDeskriptoren(), offen);
+    }
+}
+
+TEST_F(DateiTest, WriteFailuresChangeNothing)
+{
+    const auto datei = [](const QString& ordner) {
+        const QString pfad = ordner + u"/da.txt"_s;
+        LegeAn(pfad, "da\r\n");
+        return pfad;
+    };
+    const Fehlerfall faelle[] = {
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
+        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; }, 76},
+        {"target is a directory",
+         [](const QString& o) {
+             EXPECT_TRUE(QDir(o).mkdir(u"ordner"_s));
+             return o + u"/ordner"_s;
+         },
+         75},
+        {"target is a pipe",
+         [](const QString& o) {
+             const QString pfad = o + u"/rohr"_s;
+             EXPECT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+             return pfad;
+         },
+         75},
+        {"empty name", [](const QString&) { return QString(); }, 52},
+        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; }, 52},
+        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); }, 52},
+    };
+    for (const Fehlerfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString pfad = f.pfad(ordner.path());
+        const QDir::Filters alle =
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        const QStringList vorher = QDir(ordner.path()).entryList(alle, QDir::Name);
+        const int offen = OffeneDeskriptoren();
+
+        EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, "neu"); }), f.nummer);
+
+        EXPECT_EQ(OffeneDeskriptoren(), offen);
+        EXPECT_EQ(QDir(ordner.path()).entryList(alle, QDir::Name), vorher);
+        if (vorher.contains(u"ordner"_s)) {
+            EXPECT_TRUE(QFileInfo(ordner.path() + u"/ordner"_s).isDir());
+        }
+        if (QFileInfo::exists(ordner.path() + u"/da.txt"_s)) {
+            EXPECT_EQ(LiesRoh(ordner.path() + u"/da.txt"_s), "da\r\n");
+        }
+        if (QFileInfo::exists(ordner.path() + u"/rohr"_s)) {
+            struct stat info
+            {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(ordner.path() + u"/rohr"_s).constData(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        }
+    }
+}
+
+TEST_F(DateiTest, AccessDenied)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may read and write any file, so access cannot be denied here";
+    }
+    const QString gesperrt = Pfad(u"gesperrt.txt"_s);
+    LegeAn(gesperrt, "alt\r\n");
+    ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::Permissions()));
+    EXPECT_EQ(Fehlernummer([&] { LeseDatei(gesperrt); }), 70);
+
+    const QString schreibgeschuetzt = Pfad(u"schreibgeschuetzt.txt"_s);
+    LegeAn(schreibgeschuetzt, "alt\r\n");
+    ASSERT_TRUE(QFile::setPermissions(schreibgeschuetzt, QFileDevice::ReadOwner));
+    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(schreibgeschuetzt, "neu"); }), 70);
+    EXPECT_EQ(LiesRoh(schreibgeschuetzt), "alt\r\n");
+
+    ASSERT_TRUE(QDir(m_Ordner.path()).mkdir(u"nurlesen"_s));
+    const QString nurLesen = Pfad(u"nurlesen"_s);
+    ASSERT_TRUE(QFile::setPermissions(nurLesen, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(nurLesen + u"/neu.txt"_s, "neu"); }), 70);
+    EXPECT_TRUE(QDir(nurLesen).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                       QDir::NoDotAndDotDot));
+    QFile::setPermissions(nurLesen,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+struct Grenzfall
+{
+    const char* name;
+    std::size_t laenge; // of the new text
+    int nummer;         // 0: saved
+};
+
+// A child process may write at most 64 bytes per file; SIGXFSZ is ignored so that the write
+// fails with EFBIG as on a full disk instead of killing the process.
+TEST_F(DateiTest, ASaveThatRunsOutOfRoomLeavesTheOldFile)
+{
+    // clang-format off
+    const Grenzfall faelle[] = {
+        {"fits", 20, 0},
+        {"one write too big", 4096, 61},
+        {"several blocks too big", 1 << 20, 61},
+    };
+    // clang-format on
+    for (const Grenzfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = Pfad(u"alt.txt"_s);
+        const std::string alt = "alter Inhalt\r\n";
+        LegeAn(pfad, alt);
+        const QStringList vorher = Eintraege();
+        const std::string neu(f.laenge, 'n');
+
+        int rohr[2];
+        ASSERT_EQ(::pipe(rohr), 0);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            ::close(rohr[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit grenze{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &grenze);
+            int nummer = 0;
+            std::string beschreibung;
+            try {
+                SchreibeDatei(pfad, neu);
+            } catch (const DateiFehler& fehler) {
+                nummer = fehler.Nummer();
+                beschreibung = fehler.what();
+            } catch (...) {
+                nummer = 255;
+            }
+            [[maybe_unused]] const auto n =
+                ::write(rohr[1], beschreibung.data(), beschreibung.size());
+            ::_exit(nummer);
+        }
+        ::close(rohr[1]);
+        std::string beschreibung;
+        char puffer[256];
+        for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) {
+            beschreibung.append(puffer, static_cast<std::size_t>(n));
+        }
+        ::close(rohr[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+
+        EXPECT_EQ(WEXITSTATUS(status), f.nummer);
+        EXPECT_EQ(Eintraege(), vorher) << "a temporary file was left behind";
+        if (f.nummer == 0) {
+            EXPECT_EQ(LiesRoh(pfad), neu + "\r\n");
+        } else {
+            EXPECT_EQ(beschreibung, "Kein Speicherplatz mehr auf dem Datenträger");
+            EXPECT_EQ(LiesRoh(pfad), alt);
+        }
+    }
+}
+
+TEST_F(DateiTest, KeepsThePermissionsOfAnExistingFile)
+{
+    for (const mode_t modus : {0600, 0640, 0604, 0755}) {
+        SCOPED_TRACE(testing::Message() << std::oct << modus);
+        const QString pfad = Pfad(u"rechte.txt"_s);
+        LegeAn(pfad, "alt\r\n");
+        const QByteArray name = QFile::encodeName(pfad);
+        ASSERT_EQ(::chmod(name.constData(), modus), 0);
+        SchreibeDatei(pfad, "neu");
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, modus);
+        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
+    }
+}
+
+// A new file is an ordinary one, not a private temporary file: 0666 less the umask.
+TEST_F(DateiTest, ANewFileGetsTheUsualPermissions)
+{
+    const mode_t alteMaske = ::umask(022);
+    const QString pfad = Pfad(u"neu.txt"_s);
+    SchreibeDatei(pfad, "neu");
+    ::umask(alteMaske);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(DateiTest, WritingThroughALinkReplacesItsTarget)
+{
+    const QString ziel = Pfad(u"ziel.txt"_s);
+    LegeAn(ziel, "alt\r\n");
+    const QString link = Pfad(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(ziel, link));
+    SchreibeDatei(link, "neu");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(LiesRoh(ziel), "neu\r\n");
+}
+
+struct ErrnoFall
+{
+    int errnoWert;
+    int nummer;
+    const char16_t* beschreibung;
+};
+
+TEST(DateiFehler, ClassicNumbersAndGermanDescriptions)
+{
+    // clang-format off
+    const ErrnoFall faelle[] = {
+        {ENOENT,       53, u"Datei nicht gefunden"},
+        {ENOTDIR,      76, u"Pfad nicht gefunden"},
+        {EACCES,       70, u"Zugriff verweigert"},
+        {EPERM,        70, u"Zugriff verweigert"},
+        {EROFS,        70, u"Zugriff verweigert"},
+        {ENOSPC,       61, u"Kein Speicherplatz mehr auf dem Datenträger"},
+        {EDQUOT,       61, u"Kein Speicherplatz mehr auf dem Datenträger"},
+        {EFBIG,        61, u"Kein Speicherplatz mehr auf dem Datenträger"},
+        {EIO,          57, u"Geräte-E/A-Fehler"},
+        {ENAMETOOLONG, 52, u"Dateiname oder -nummer falsch"},
+        {EMFILE,       67, u"Zu viele Dateien"},
+        {EISDIR,       75, u"Fehler beim Zugriff auf Pfad/Datei"},
+        {ELOOP,        75, u"Fehler beim Zugriff auf Pfad/Datei"},
+        {EPROTO,       75, u"Fehler beim Zugriff auf Pfad/Datei"},
+    };
+    // clang-format on
+    for (const ErrnoFall& f : faelle) {
+        SCOPED_TRACE(f.errnoWert);
+        const DateiFehler fehler = FehlerAusErrno(f.errnoWert);
+        EXPECT_EQ(fehler.Nummer(), f.nummer);
+        EXPECT_EQ(fehler.Beschreibung(), QString::fromUtf16(f.beschreibung));
+    }
+    EXPECT_EQ(BildeDateiFehler(6).Beschreibung(), u"Überlauf"_s);
+    EXPECT_STREQ(BildeDateiFehler(6).what(), "Überlauf");
+}
+
+TEST(DateiFehler, MissingFileOrMissingFolder)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    EXPECT_EQ(FehlerAusErrno(ENOENT, ordner.filePath(u"fehlt.txt"_s)).Nummer(), 53);
+    EXPECT_EQ(FehlerAusErrno(ENOENT, ordner.filePath(u"fehlt/a.txt"_s)).Nummer(), 76);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,65 @@
+#include "core/text/Dateiname.h"
+#include "core/text/Titel.h"
+
+#include "QtAusgabe.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace velmora {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct NamensFall
+{
+    const char* name;
+    QString pfad;
+    QString dateiname;
+};
+
+void PrintTo(const NamensFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class FilterDenDateinamenTest : public testing::TestWithParam<NamensFall>
+{
+};
+
+TEST_P(FilterDenDateinamenTest, GivesThePartAfterTheLastSeparator)
+{
+    EXPECT_EQ(FilterDenDateinamen(GetParam().pfad), GetParam().dateiname);
+    EXPECT_EQ(BildeTitel(GetParam().pfad), u"Velmora  - "_s + GetParam().dateiname);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pfade, FilterDenDateinamenTest, testing::Values(
+    NamensFall{"NewText",            u"C:\\Neu.txt"_s,                    u"Neu.txt"_s},
+    NamensFall{"SeveralFolders",     u"C:\\Texte\\Briefe\\Brief.cry"_s,  u"Brief.cry"_s},
+    NamensFall{"Slashes",            u"/home/anna/texte/brief.txt"_s,    u"brief.txt"_s},
+    NamensFall{"BackslashLast",      u"/home/anna\\gemischt.txt"_s,      u"gemischt.txt"_s},
+    NamensFall{"SlashLast",          u"C:\\Texte/gemischt.txt"_s,        u"gemischt.txt"_s},
+    NamensFall{"EndsInBackslash",    u"C:\\Texte\\"_s,                   u""_s},
+    NamensFall{"EndsInSlash",        u"/home/anna/"_s,                   u""_s},
+    NamensFall{"SeparatorAlone",     u"\\"_s,                            u""_s},
+    NamensFall{"Empty",              u""_s,                              u""_s},
+    // Without any separator the whole name comes back, not its last character.
+    NamensFall{"NameAlone",          u"Neu.txt"_s,                       u"Neu.txt"_s},
+    NamensFall{"OneCharacter",       u"x"_s,                             u"x"_s},
+    NamensFall{"ColonDoesNotSplit",  u"C:Neu.txt"_s,                     u"C:Neu.txt"_s},
+    NamensFall{"Umlauts",            u"D:\\Büro\\Schlüssel ä.cry"_s,     u"Schlüssel ä.cry"_s}
+), [](const testing::TestParamInfo<NamensFall>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Titel, BareTitleAndTheCaptionAfterNew)
+{
+    EXPECT_EQ(ProgrammTitel, u"Velmora"_s);
+    EXPECT_EQ(BildeTitel(u"C:\\Neu.txt"_s), u"Velmora  - Neu.txt"_s);
+    // An empty file name part leaves the hyphen and one blank at the end.
+    EXPECT_EQ(BildeTitel(QString()), u"Velmora  - "_s);
+}
+
+} // namespace
+} // namespace velmora
