@@ -1,6 +1,7 @@
 #include "core/text/Ansi.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -15,15 +16,26 @@ struct AnsiTabellen
 
     AnsiTabellen()
     {
-        // Written out rather than asked of QStringDecoder: a Qt built without ICU knows no
-        // "windows-1252" and would silently turn the whole block into Latin-1.
+        // Qt's ICU-backed codec gives the table. A Qt built without ICU knows no
+        // "windows-1252" and would fall back to Latin-1 for the block 0x80..0x9F, so the
+        // same mapping stands written out for that case.
         // The five codes that 1252 leaves open keep their own numbers, so they survive.
         static constexpr std::array<char16_t, 32> Block80{
             0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
             0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        QByteArray alle(256, '\0');
         for (int i = 0; i < 256; ++i) {
-            const char16_t c = (i >= 0x80 && i < 0xA0) ? Block80[i - 0x80] : char16_t(i);
+            alle[i] = static_cast<char>(i);
+        }
+        QStringDecoder decoder("windows-1252");
+        const QString vomCodec = decoder.isValid() ? decoder.decode(alle) : QString();
+        const bool codecTaugt = vomCodec.size() == 256 && !decoder.hasError();
+        for (int i = 0; i < 256; ++i) {
+            char16_t c = (i >= 0x80 && i < 0xA0) ? Block80[i - 0x80] : char16_t(i);
+            if (codecTaugt && vomCodec[i] != QChar::ReplacementCharacter) {
+                c = vomCodec[i].unicode();
+            }
             zeichen[i] = c;
             if (c >= 0x100) {
                 bytes.insert(c, static_cast<unsigned char>(i));
@@ -84,51 +96,63 @@ bool HatAnsiForm(QChar zeichen)
 QString AnsiZuEditor(std::string_view bytes)
 {
     const auto& t = Tabellen();
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
     const std::size_t n = bytes.size();
+    // A CR LF pair shrinks to one character, so the text is never longer than the bytes.
+    QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
+    auto* ziel = reinterpret_cast<char16_t*>(text.data());
+    auto* anfang = ziel;
+    const auto* quelle = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = quelle[i];
         if (b == '\r') {
-            if (i + 1 < n && bytes[i + 1] == '\n') {
-                text.append(QLatin1Char('\n'));
+            if (i + 1 < n && quelle[i + 1] == '\n') {
+                *ziel++ = u'\n';
                 ++i;
             } else {
-                text.append(QChar(SichtbaresCR));
+                *ziel++ = SichtbaresCR;
             }
         } else if (b == '\n') {
-            text.append(QChar(SichtbaresLF));
+            *ziel++ = SichtbaresLF;
         } else {
-            text.append(QChar(t.zeichen[b]));
+            *ziel++ = t.zeichen[b];
         }
     }
+    text.truncate(ziel - anfang);
     return text;
 }
 
 std::string EditorZuAnsi(QStringView editorText)
 {
     const auto& t = Tabellen();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(editorText.size()) + 64);
-    for (const QChar c : editorText) {
-        switch (c.unicode()) {
+    // Each line break grows to two bytes; twice the length is always enough.
+    std::string bytes(static_cast<std::size_t>(editorText.size()) * 2, '\0');
+    char* ziel = bytes.data();
+    for (const QChar zeichen : editorText) {
+        const char16_t c = zeichen.unicode();
+        if (c < 0x80 && c != u'\n') {
+            *ziel++ = static_cast<char>(c);
+            continue;
+        }
+        switch (c) {
         case u'\n':
         case QChar::ParagraphSeparator:
         case QChar::LineSeparator:
-            bytes.append("\r\n", 2);
+            *ziel++ = '\r';
+            *ziel++ = '\n';
             break;
         case SichtbaresCR:
-            bytes.push_back('\r');
+            *ziel++ = '\r';
             break;
         case SichtbaresLF:
-            bytes.push_back('\n');
+            *ziel++ = '\n';
             break;
         default: {
-            const int b = t.Byte(c.unicode());
-            bytes.push_back(static_cast<char>(b < 0 ? '?' : b));
+            const int b = t.Byte(c);
+            *ziel++ = static_cast<char>(b < 0 ? '?' : b);
         }
         }
     }
+    bytes.resize(static_cast<std::size_t>(ziel - bytes.data()));
     return bytes;
 }
 
