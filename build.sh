@@ -60,6 +60,8 @@ test)
         LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --output-on-failure -j2 --timeout 900)
+    # Each fuzz target for a bounded time, so a regression in the parsers is caught.
+    tests/fuzz/run.sh "${VELMORA_FUZZ_SEKUNDEN:-30}"
     ;;
 *)
     echo "Usage: $0 run|test" >&2
