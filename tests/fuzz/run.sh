@@ -6,6 +6,8 @@ cd "$(dirname "$0")/../.."
 sekunden=${1:-30}
 shift || true
 build=build-fuzz
+# The file reader's target writes a file per input; memory-backed storage keeps it fast.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
 ziele=(fuzz_zerlegetag fuzz_chiffre fuzz_ansi fuzz_lesedatei)
