@@ -1,0 +1,855 @@
+// The document commands New, Open, Save, Save As and Delete on real files in a temporary
+// folder, with the fake platform answering the file dialog and the questions.
+#include "FakePlattform.h"
+#include "core/cipher/SichereChiffre.h"
+#include "core/text/Datei.h"
+#include "core/text/DateiFehler.h"
+#include "ui/main/EditorFeld.h"
+#include "ui/main/frmHaupt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+const QByteArray InhaltA = "Inhalt A\r\nZeile 2";
+const QByteArray InhaltB = "Inhalt B";
+const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
+
+QByteArray Lies(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return "<fehlt>";
+    }
+    return datei.readAll();
+}
+
+bool Schreibe(const QString& pfad, const QByteArray& bytes)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           datei.write(bytes) == bytes.size();
+}
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray AlleBytes(bool absteigend)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes.append(static_cast<char>(absteigend ? 255 - i : i));
+    }
+    return bytes;
+}
+
+// Every byte value several times in a seeded shuffle, at the editor's size limit.
+QByteArray Gemischt()
+{
+    QByteArray bytes;
+    while (bytes.size() < 32765) {
+        bytes.append(AlleBytes(false));
+    }
+    bytes.truncate(32765);
+    QRandomGenerator zufall(1252);
+    for (qsizetype i = bytes.size() - 1; i > 0; --i) {
+        std::swap(bytes[i], bytes[zufall.bounded(i + 1)]);
+    }
+    return bytes;
+}
+
+// Soft limit on the size of files this process writes; restored when it goes.
+class Dateigrenze
+{
+public:
+    explicit Dateigrenze(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_Alt);
+        m_AltesSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit neu = m_Alt;
+        neu.rlim_cur = bytes;
+        m_Gesetzt = ::setrlimit(RLIMIT_FSIZE, &neu) == 0;
+    }
+    ~Dateigrenze()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_Alt);
+        std::signal(SIGXFSZ, m_AltesSignal);
+    }
+    bool Gesetzt() const { return m_Gesetzt; }
+
+private:
+    rlimit m_Alt{};
+    void (*m_AltesSignal)(int) = nullptr;
+    bool m_Gesetzt = false;
+};
+
+} // namespace
+
+class tst_Dokument : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Ordner;
+    std::unique_ptr<test::FakePlattform> m_Plattform;
+    std::unique_ptr<frmHaupt> m_Fenster;
+
+    frmHaupt& F() { return *m_Fenster; }
+    QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
+
+    // "%D" in an expected text stands for the temporary folder.
+    QString MitOrdner(QString text) const
+    {
+        return text.replace(QStringLiteral("%D"), m_Ordner->path());
+    }
+
+    // Each message as "style|title|focused control|text".
+    QStringList Meldungen() const
+    {
+        QStringList liste;
+        for (const auto& m : m_Plattform->Meldungen) {
+            liste.append(QString::number(m.Stil) + u'|' + m.Titel + u'|' +
+                         (m.Fokus ? m.Fokus->objectName() : QStringLiteral("-")) + u'|' + m.Text);
+        }
+        return liste;
+    }
+
+    QString Fokus() const
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("-");
+    }
+
+    struct Zustand
+    {
+        QByteArray Text;
+        QString Pfad;
+        QString Titel;
+        QString Dialog;
+        bool operator==(const Zustand&) const = default;
+    };
+    Zustand Jetzt()
+    {
+        return {Bytes(F().Text1->AnsiText()), F().AktuellerPfad(), F().windowTitle(),
+                F().DialogDateiname()};
+    }
+
+    // Runs one user step. Each starts with the focus in the key field, so that a command
+    // that moves it to the editor shows.
+    bool Schritt(const QString& schritt)
+    {
+        const QString befehl = schritt.section(u' ', 0, 0);
+        const QString arg = schritt.section(u' ', 1);
+        const auto antwort = [&]() -> std::optional<QString> {
+            if (arg == u"-") {
+                return std::nullopt;
+            }
+            return QDir::isAbsolutePath(arg) ? arg : Pfad(arg);
+        };
+        F().txtKey->setFocus();
+        if (befehl == u"neu") {
+            F().mnuNeu->trigger();
+        } else if (befehl == u"oeffne") {
+            m_Plattform->OeffnenAntworten.enqueue(antwort());
+            F().mnuÖffnen->trigger();
+        } else if (befehl == u"speichere") {
+            if (!arg.isEmpty()) {
+                m_Plattform->SpeichernAntworten.enqueue(antwort());
+            }
+            F().mnuSpeichern->trigger();
+        } else if (befehl == u"unter") {
+            m_Plattform->SpeichernAntworten.enqueue(antwort());
+            F().mnuSpeichernunter->trigger();
+        } else if (befehl == u"loesche") {
+            if (arg == u"ja") {
+                m_Plattform->MeldungsAntworten.enqueue(Antwort::Ja);
+            } else if (arg == u"nein") {
+                m_Plattform->MeldungsAntworten.enqueue(Antwort::Nein);
+            }
+            F().mnuDelete->trigger();
+        } else if (befehl == u"tippe") {
+            F().Text1->setFocus();
+            QTest::keyClicks(F().Text1, arg);
+        } else if (befehl == u"entferne") {
+            return QFileInfo(Pfad(arg)).isDir() ? QDir(Pfad(arg)).removeRecursively()
+                                                : QFile::remove(Pfad(arg));
+        } else if (befehl == u"aendere") {
+            return Schreibe(Pfad(arg), "geaendert");
+        } else if (befehl == u"ordner") {
+            return QDir().mkpath(Pfad(arg));
+        } else if (befehl == u"sperre") {
+            return ::chmod(QFile::encodeName(Pfad(arg)).constData(), 0) == 0;
+        } else {
+            qWarning("unknown step %s", qPrintable(schritt));
+            return false;
+        }
+        return true;
+    }
+
+    bool Schritte(const QStringList& schritte)
+    {
+        for (const QString& s : schritte) {
+            if (!Schritt(s)) {
+                qWarning("step failed: %s", qPrintable(s));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool BrauchtRechte(const QStringList& schritte)
+    {
+        return ::geteuid() == 0 && schritte.join(u' ').contains(QStringLiteral("sperre"));
+    }
+
+private slots:
+    void init()
+    {
+        m_Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Ordner->isValid());
+        QVERIFY(Schreibe(Pfad("a.txt"), InhaltA));
+        QVERIFY(Schreibe(Pfad("b.txt"), InhaltB));
+        QVERIFY(Schreibe(Pfad("gross.txt"), QByteArray(40000, 'x')));
+        QVERIFY(QDir().mkpath(Pfad("ordner")));
+        QVERIFY(::mkfifo(QFile::encodeName(Pfad("fifo")).constData(), 0600) == 0);
+
+        m_Plattform = std::make_unique<test::FakePlattform>();
+        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
+        m_Fenster->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
+    }
+    void cleanup()
+    {
+        m_Fenster.reset();
+        m_Plattform.reset();
+        m_Ordner.reset();
+    }
+
+    void zustaende_data()
+    {
+        QTest::addColumn<QStringList>("schritte");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<QString>("fokus");
+        QTest::addColumn<QStringList>("dateien"); // "name" must exist, "!name" must not
+
+        const QString a = QStringLiteral("%D/a.txt");
+        const QString tA = QStringLiteral("Velmora  - a.txt");
+        const QString neu = QStringLiteral("C:\\Neu.txt");
+        const QString tNeu = QStringLiteral("Velmora  - Neu.txt");
+        const auto frage = [](const QString& name) {
+            return QStringLiteral("52|Achtung!|txtKey|Wollen sie die Datei %1 wirklich löschen?")
+                .arg(name);
+        };
+        const auto fehler = [](const QString& text) {
+            return QStringLiteral("16|Fehler!|Text1|") + text;
+        };
+        const QString keine = fehler(KeineDatei);
+        const QString nichtGefunden = fehler(QStringLiteral("Datei nicht gefunden"));
+        const QString zuGross = QStringLiteral("16|Fehler!|txtKey|Datei zu Groß für den Editor!");
+
+        // clang-format off
+        QTest::newRow("start")
+            << QStringList{} << QByteArray() << "" << "Velmora" << "" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("new: text emptied, dialog name kept")
+            << QStringList{"oeffne a.txt", "tippe xy", "neu"}
+            << QByteArray() << neu << tNeu << a << QStringList{} << "txtKey" << QStringList{"a.txt"};
+        QTest::newRow("new right after start")
+            << QStringList{"neu"} << QByteArray() << neu << tNeu << "" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: file read")
+            << QStringList{"oeffne a.txt"} << InhaltA << a << tA << a << QStringList{} << "txtKey" << QStringList{"a.txt"};
+        QTest::newRow("open: a second file replaces the first")
+            << QStringList{"oeffne a.txt", "oeffne b.txt"}
+            << InhaltB << "%D/b.txt" << "Velmora  - b.txt" << "%D/b.txt" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: cancelled, file not read again")
+            << QStringList{"oeffne a.txt", "tippe Z", "aendere a.txt", "oeffne -"}
+            << "Z" + InhaltA << a << tA << a << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: cancelled at start")
+            << QStringList{"oeffne -"} << QByteArray() << "" << "Velmora" << "" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: missing file")
+            << QStringList{"oeffne a.txt", "oeffne fehlt.txt"}
+            << InhaltA << a << tA << "%D/fehlt.txt" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: missing folder")
+            << QStringList{"oeffne a.txt", "oeffne weg/b.txt"}
+            << InhaltA << a << tA << "%D/weg/b.txt" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: a directory")
+            << QStringList{"oeffne a.txt", "oeffne ordner"}
+            << InhaltA << a << tA << "%D/ordner" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: a pipe without writer does not block")
+            << QStringList{"oeffne a.txt", "oeffne fifo"}
+            << InhaltA << a << tA << "%D/fifo" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: no read permission")
+            << QStringList{"sperre b.txt", "oeffne a.txt", "oeffne b.txt"}
+            << InhaltA << a << tA << "%D/b.txt" << QStringList{} << "txtKey" << QStringList{};
+        QTest::newRow("open: too large")
+            << QStringList{"oeffne a.txt", "oeffne gross.txt"}
+            << InhaltA << a << tA << "%D/gross.txt" << QStringList{zuGross} << "txtKey" << QStringList{"gross.txt"};
+        QTest::newRow("delete right after start")
+            << QStringList{"loesche"} << QByteArray() << "" << "Velmora" << "" << QStringList{keine} << "Text1" << QStringList{};
+        QTest::newRow("delete: no")
+            << QStringList{"oeffne a.txt", "neu", "loesche nein"}
+            << QByteArray() << a << tA << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"a.txt"};
+        QTest::newRow("delete: yes")
+            << QStringList{"oeffne a.txt", "loesche ja"}
+            << QByteArray() << a << "Velmora" << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"!a.txt", "b.txt"};
+        QTest::newRow("delete: yes, deleting failed")
+            << QStringList{"oeffne a.txt", "entferne a.txt", "loesche ja"}
+            << InhaltA << a << tA << a << QStringList{frage("%D/a.txt"), nichtGefunden, keine} << "Text1" << QStringList{};
+        QTest::newRow("delete: yes, a directory under the name")
+            << QStringList{"oeffne a.txt", "entferne a.txt", "ordner a.txt", "loesche ja"}
+            << InhaltA << a << tA << a
+            << QStringList{frage("%D/a.txt"), fehler("Fehler beim Zugriff auf Pfad/Datei"), keine} << "Text1" << QStringList{"a.txt"};
+        QTest::newRow("delete after New, nothing chosen: yes")
+            << QStringList{"neu", "loesche ja", "loesche"}
+            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(""), nichtGefunden, keine, keine} << "Text1" << QStringList{};
+        QTest::newRow("delete after New, nothing chosen: no")
+            << QStringList{"neu", "loesche nein", "loesche"}
+            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(""), keine} << "Text1" << QStringList{};
+        QTest::newRow("open, New, delete: the opened file goes")
+            << QStringList{"oeffne a.txt", "neu", "tippe neuer Text", "loesche ja"}
+            << QByteArray() << a << "Velmora" << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"!a.txt"};
+        QTest::newRow("delete twice")
+            << QStringList{"oeffne a.txt", "loesche ja", "loesche ja"}
+            << QByteArray() << a << tA << a
+            << QStringList{frage("%D/a.txt"), frage("%D/a.txt"), nichtGefunden, keine} << "Text1" << QStringList{"!a.txt"};
+        QTest::newRow("delete after a refused large file: that file goes")
+            << QStringList{"neu", "oeffne gross.txt", "loesche ja"}
+            << QByteArray() << "%D/gross.txt" << "Velmora" << "%D/gross.txt"
+            << QStringList{zuGross, frage("%D/gross.txt")} << "Text1" << QStringList{"!gross.txt", "a.txt"};
+        QTest::newRow("delete after Save As: the saved file goes")
+            << QStringList{"tippe neu", "unter neu.cry", "loesche ja"}
+            << QByteArray() << "%D/neu.cry" << "Velmora" << "%D/neu.cry"
+            << QStringList{frage("%D/neu.cry")} << "Text1" << QStringList{"!neu.cry"};
+        // clang-format on
+    }
+
+    void zustaende()
+    {
+        QFETCH(QStringList, schritte);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, pfad);
+        QFETCH(QString, titel);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, meldungen);
+        QFETCH(QString, fokus);
+        QFETCH(QStringList, dateien);
+        if (BrauchtRechte(schritte)) {
+            QSKIP("root reads and writes whatever the permissions say");
+        }
+        F().txtKey->setFocus();
+
+        QVERIFY(Schritte(schritte));
+
+        QCOMPARE(Bytes(F().Text1->AnsiText()), text);
+        QCOMPARE(F().AktuellerPfad(), MitOrdner(pfad));
+        QCOMPARE(F().windowTitle(), titel);
+        QCOMPARE(F().DialogDateiname(), MitOrdner(dialog));
+        QStringList erwartet;
+        for (const QString& m : meldungen) {
+            erwartet.append(MitOrdner(m));
+        }
+        QCOMPARE(Meldungen(), erwartet);
+        QCOMPARE(Fokus(), fokus);
+        for (const QString& d : dateien) {
+            const bool fehlt = d.startsWith(u'!');
+            QVERIFY2(QFileInfo::exists(Pfad(fehlt ? d.mid(1) : d)) != fehlt, qPrintable(d));
+        }
+        // Only Save As asks for a file name, and no step writes to the new text's path.
+        QCOMPARE(m_Plattform->SpeichernFragen.size(), schritte.filter("unter").size());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+    }
+
+    void dialogWunsch_data()
+    {
+        QTest::addColumn<QStringList>("schritte");
+        QTest::addColumn<QString>("oeffnen");
+        QTest::addColumn<QString>("speichern");
+        // clang-format off
+        QTest::newRow("start")              << QStringList{} << "" << "Neu.txt";
+        QTest::newRow("after New")          << QStringList{"neu"} << "" << "Neu.txt";
+        QTest::newRow("after Open")         << QStringList{"oeffne a.txt"} << "%D/a.txt" << "%D/a.txt";
+        QTest::newRow("after Open and New") << QStringList{"oeffne a.txt", "neu"} << "%D/a.txt" << "%D/Neu.txt";
+        QTest::newRow("after a refused Open") << QStringList{"oeffne a.txt", "oeffne fehlt.txt"} << "%D/fehlt.txt" << "%D/a.txt";
+        QTest::newRow("after Save As")      << QStringList{"unter ordner/c.cry"} << "%D/ordner/c.cry" << "%D/ordner/c.cry";
+        QTest::newRow("after Delete")       << QStringList{"oeffne a.txt", "loesche ja"} << "%D/a.txt" << "%D/Neu.txt";
+        // clang-format on
+    }
+
+    void dialogWunsch()
+    {
+        QFETCH(QStringList, schritte);
+        QFETCH(QString, oeffnen);
+        QFETCH(QString, speichern);
+        QVERIFY(Schritte(schritte));
+        m_Plattform->OeffnenFragen.clear();
+        m_Plattform->SpeichernFragen.clear();
+        QVERIFY(Schritt("oeffne -"));
+        QVERIFY(Schritt("unter -"));
+
+        const QStringList filter{"Textdateien (*.txt)", "Cryptdateien (*.cry)"};
+        QCOMPARE(m_Plattform->OeffnenFragen.size(), 1);
+        QCOMPARE(m_Plattform->SpeichernFragen.size(), 1);
+        for (const auto& w : {m_Plattform->OeffnenFragen[0], m_Plattform->SpeichernFragen[0]}) {
+            QCOMPARE(w.Titel, QStringLiteral("Dateiauswahl"));
+            QCOMPARE(w.Filter, filter);
+        }
+        QCOMPARE(m_Plattform->OeffnenFragen[0].Vorschlag, MitOrdner(oeffnen));
+        QCOMPARE(m_Plattform->SpeichernFragen[0].Vorschlag, MitOrdner(speichern));
+    }
+
+    void fokusNachWeg_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("fokus");
+        QTest::addColumn<QString>("titel");
+        // The open dialog is cancelled, the save dialog too.
+        const QString neu = QStringLiteral("Velmora  - Neu.txt");
+        // clang-format off
+        QTest::newRow("New from the menu")        << "mnuNeu" << "txtKey" << neu;
+        QTest::newRow("New by Ctrl+N")            << "Ctrl+N" << "txtKey" << neu;
+        QTest::newRow("New from the toolbar")     << "cmdNew" << "Text1" << neu;
+        QTest::newRow("Open from the menu")       << "mnuÖffnen" << "txtKey" << "Velmora";
+        QTest::newRow("Open by Ctrl+O")           << "Ctrl+O" << "txtKey" << "Velmora";
+        QTest::newRow("Open from the toolbar")    << "cmdOpen" << "Text1" << "Velmora";
+        QTest::newRow("Save from the menu")       << "mnuSpeichern" << "Text1" << "Velmora";
+        QTest::newRow("Save from the toolbar")    << "cmdSave" << "Text1" << "Velmora";
+        QTest::newRow("Save As from the menu")    << "mnuSpeichernunter" << "Text1" << "Velmora";
+        QTest::newRow("Delete from the menu")     << "mnuDelete" << "Text1" << "Velmora";
+        QTest::newRow("Delete from the toolbar")  << "cmdDelete" << "Text1" << "Velmora";
+        // clang-format on
+    }
+
+    void fokusNachWeg()
+    {
+        QFETCH(QString, weg);
+        QFETCH(QString, fokus);
+        QFETCH(QString, titel);
+        F().txtKey->setFocus();
+        if (weg.startsWith(QStringLiteral("Ctrl+"))) {
+            QTest::keySequence(F().txtKey, QKeySequence(weg));
+        } else if (auto* aktion = F().findChild<QAction*>(weg)) {
+            aktion->trigger();
+        } else {
+            F().findChild<QToolButton*>(weg)->click();
+        }
+        QCOMPARE(Fokus(), fokus);
+        QCOMPARE(F().windowTitle(), titel);
+    }
+
+    void dateigroesse_data()
+    {
+        QTest::addColumn<int>("groesse");
+        QTest::addColumn<bool>("gelesen");
+        QTest::newRow("32,767 bytes: read whole") << 32767 << true;
+        QTest::newRow("32,768 bytes: refused") << 32768 << false;
+        QTest::newRow("40,000 bytes: refused") << 40000 << false;
+    }
+
+    void dateigroesse()
+    {
+        QFETCH(int, groesse);
+        QFETCH(bool, gelesen);
+        QByteArray inhalt(groesse, 'q');
+        inhalt[0] = 'A';
+        QVERIFY(Schreibe(Pfad("g.txt"), inhalt));
+        QVERIFY(Schritte({"oeffne a.txt", "neu", "tippe Neuer Text"}));
+        const Zustand vorher = Jetzt();
+
+        QVERIFY(Schritt("oeffne g.txt"));
+        if (gelesen) {
+            QCOMPARE(Bytes(F().Text1->AnsiText()), inhalt);
+            QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - g.txt"));
+            QVERIFY(m_Plattform->Meldungen.isEmpty());
+            return;
+        }
+        QCOMPARE(Meldungen(), QStringList{"16|Fehler!|txtKey|Datei zu Groß für den Editor!"});
+        QVERIFY(Jetzt().Text == vorher.Text);
+        QCOMPARE(F().AktuellerPfad(), vorher.Pfad);
+        QCOMPARE(F().windowTitle(), vorher.Titel);
+        QCOMPARE(F().DialogDateiname(), Pfad("g.txt"));
+
+        // The refused file is closed again: Delete asks about it and removes it.
+        QVERIFY(Schritt("loesche ja"));
+        QCOMPARE(m_Plattform->Meldungen.size(), 2);
+        QCOMPARE(m_Plattform->Meldungen[1].Text,
+                 QStringLiteral("Wollen sie die Datei %1 wirklich löschen?").arg(Pfad("g.txt")));
+        QVERIFY(!QFileInfo::exists(Pfad("g.txt")));
+        QVERIFY(QFileInfo::exists(Pfad("a.txt")));
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora"));
+    }
+
+    void einzelnesCrOderLf_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<QString>("angezeigt");
+        // clang-format off
+        QTest::newRow("lone CR")        << QByteArray("ab\rcd")     << QStringLiteral("ab\u240Dcd");
+        QTest::newRow("lone LF")        << QByteArray("ab\ncd")     << QStringLiteral("ab\u240Acd");
+        QTest::newRow("LF CR")          << QByteArray("ab\n\rcd")   << QStringLiteral("ab\u240A\u240Dcd");
+        QTest::newRow("CR CR LF")       << QByteArray("ab\r\r\ncd") << QStringLiteral("ab\u240D\ncd");
+        QTest::newRow("CR LF LF")       << QByteArray("ab\r\n\ncd") << QStringLiteral("ab\n\u240Acd");
+        QTest::newRow("ends with CR")   << QByteArray("abcd\r")     << QStringLiteral("abcd\u240D");
+        QTest::newRow("starts with LF") << QByteArray("\nabcd")     << QStringLiteral("\u240Aabcd");
+        QTest::newRow("CR LF alone")    << QByteArray("\r\n")       << QStringLiteral("\n");
+        // clang-format on
+    }
+
+    void einzelnesCrOderLf()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(QString, angezeigt);
+        QVERIFY(Schreibe(Pfad("c.txt"), datei));
+        QVERIFY(Schritt("oeffne c.txt"));
+        QCOMPARE(F().Text1->toPlainText(), angezeigt);
+        QCOMPARE(F().Text1->document()->blockCount(), angezeigt.count(u'\n') + 1);
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+
+        // A lone CR or LF takes one slot of the key, as the byte it is.
+        F().txtKey->setText(QStringLiteral("BCD"));
+        F().cmdCode->click();
+        Schluessel s;
+        const std::string verschluesselt = VerschluesseleSicher(s, datei.toStdString(), "BCD", 'A');
+        QCOMPARE(Bytes(F().Text1->AnsiText()), Bytes(verschluesselt));
+        F().cmdDecode->click();
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+
+        QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Lies(Pfad("c.txt")), datei + "\r\n");
+        QVERIFY(m_Plattform->SpeichernFragen.isEmpty());
+    }
+
+    void jedesByteUebersteht_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::newRow("0 to 255") << AlleBytes(false);
+        QTest::newRow("255 to 0") << AlleBytes(true);
+        QTest::newRow("shuffled, 32,765 bytes") << Gemischt();
+    }
+
+    void jedesByteUebersteht()
+    {
+        QFETCH(QByteArray, datei);
+        QVERIFY(Schreibe(Pfad("d.cry"), datei));
+        QVERIFY(Schritt("oeffne d.cry"));
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QVERIFY(Schritt("speichere"));
+        QCOMPARE(Lies(Pfad("d.cry")), datei + "\r\n");
+
+        // Each cycle adds exactly one CR LF, also at the size limit.
+        QVERIFY(Schritt("oeffne d.cry"));
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei + "\r\n");
+        QVERIFY(Schritt("unter e.txt"));
+        QCOMPARE(Lies(Pfad("e.txt")), datei + "\r\n\r\n");
+        QVERIFY(m_Plattform->Meldungen.isEmpty());
+    }
+
+    void speichernOhneDatei_data()
+    {
+        QTest::addColumn<QStringList>("vorher");
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("vorschlag");
+        // clang-format off
+        QTest::newRow("at start, menu")                  << QStringList{"tippe abc"} << "menu" << "Neu.txt";
+        QTest::newRow("after New, Ctrl+S")               << QStringList{"neu", "tippe abc"} << "Ctrl+S" << "Neu.txt";
+        QTest::newRow("after Open and New, toolbar")     << QStringList{"oeffne a.txt", "neu", "tippe abc"} << "cmdSave" << "%D/Neu.txt";
+        QTest::newRow("after Delete")                    << QStringList{"oeffne b.txt", "loesche ja", "tippe abc"} << "menu" << "%D/Neu.txt";
+        QTest::newRow("after Delete answered No on another text")
+            << QStringList{"oeffne a.txt", "neu", "tippe abc", "loesche nein"} << "Ctrl+S" << "%D/Neu.txt";
+        // clang-format on
+    }
+
+    void speichernOhneDatei()
+    {
+        QFETCH(QStringList, vorher);
+        QFETCH(QString, weg);
+        QFETCH(QString, vorschlag);
+        QVERIFY(Schritte(vorher));
+        const QStringList dateienVorher = QDir(m_Ordner->path()).entryList(QDir::Files);
+        const Zustand zustand = Jetzt();
+        const QByteArray text = Bytes(F().Text1->AnsiText());
+        QVERIFY(text.endsWith("abc"));
+
+        const auto speichere = [&] {
+            F().txtKey->setFocus();
+            if (weg == u"menu") {
+                F().mnuSpeichern->trigger();
+            } else if (weg == u"cmdSave") {
+                F().cmdSave->click();
+            } else {
+                F().Text1->setFocus();
+                QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
+            }
+        };
+
+        // Cancelled: nothing written anywhere, nothing changed.
+        speichere();
+        QCOMPARE(m_Plattform->SpeichernFragen.size(), 1);
+        QCOMPARE(m_Plattform->SpeichernFragen[0].Vorschlag, MitOrdner(vorschlag));
+        QVERIFY(Jetzt() == zustand);
+        QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::Files), dateienVorher);
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+        QVERIFY(!QFileInfo::exists(Pfad("Neu.txt")));
+        QVERIFY(m_Plattform->Meldungen.size() == vorher.filter("loesche").size());
+
+        // Answered: written there, and the window follows the new file.
+        m_Plattform->SpeichernAntworten.enqueue(Pfad("neu.cry"));
+        speichere();
+        QCOMPARE(Lies(Pfad("neu.cry")), text + "\r\n");
+        QCOMPARE(F().AktuellerPfad(), Pfad("neu.cry"));
+        QCOMPARE(F().DialogDateiname(), Pfad("neu.cry"));
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - neu.cry"));
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+
+        // From now on Save writes to it without asking.
+        QTest::keyClicks(F().Text1, "d");
+        speichere();
+        QCOMPARE(m_Plattform->SpeichernFragen.size(), 2);
+        QCOMPARE(Lies(Pfad("neu.cry")), Bytes(F().Text1->AnsiText()) + "\r\n");
+        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+    }
+
+    void speichernSchreibtGeoeffneteDatei()
+    {
+        QVERIFY(Schritt("oeffne a.txt"));
+        F().Text1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(F().Text1, "!");
+        QVERIFY(Schritt("speichere"));
+        QVERIFY(m_Plattform->SpeichernFragen.isEmpty());
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA + "!\r\n");
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
+        QCOMPARE(Fokus(), QStringLiteral("Text1"));
+        // The file's permissions survive the replacement.
+        const QByteArray name = QFile::encodeName(Pfad("a.txt"));
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        QVERIFY(Schritt("speichere"));
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA + "!\r\n");
+    }
+
+    void speichernUnter()
+    {
+        QVERIFY(Schritte({"oeffne a.txt", "tippe X"}));
+        const Zustand vorher = Jetzt();
+
+        QVERIFY(Schritt("unter -"));
+        QVERIFY(Jetzt() == vorher);
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QVERIFY(m_Plattform->Meldungen.isEmpty());
+        QCOMPARE(Fokus(), QStringLiteral("Text1"));
+
+        QVERIFY(Schritt("unter ordner/b.cry"));
+        QCOMPARE(Lies(Pfad("ordner/b.cry")), "X" + InhaltA + "\r\n");
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QCOMPARE(F().AktuellerPfad(), Pfad("ordner/b.cry"));
+        QCOMPARE(F().DialogDateiname(), Pfad("ordner/b.cry"));
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - b.cry"));
+
+        // Over an existing file (the dialog has asked): replaced whole.
+        QVERIFY(Schritt("unter gross.txt"));
+        QCOMPARE(Lies(Pfad("gross.txt")), "X" + InhaltA + "\r\n");
+        QVERIFY(m_Plattform->Meldungen.isEmpty());
+    }
+
+    void speicherFehler_data()
+    {
+        QTest::addColumn<QStringList>("vorher");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("beschreibung");
+        // clang-format off
+        QTest::newRow("Save As into a missing folder")
+            << QStringList{"oeffne a.txt"} << "unter weg/x.txt" << "Pfad nicht gefunden";
+        QTest::newRow("Save As onto a directory")
+            << QStringList{"oeffne a.txt"} << "unter ordner" << "Fehler beim Zugriff auf Pfad/Datei";
+        QTest::newRow("Save As onto a pipe")
+            << QStringList{"oeffne a.txt"} << "unter fifo" << "Fehler beim Zugriff auf Pfad/Datei";
+        QTest::newRow("Save As onto a read-only file")
+            << QStringList{"sperre b.txt", "oeffne a.txt"} << "unter b.txt" << "Zugriff verweigert";
+        QTest::newRow("Save after the file's folder was removed")
+            << QStringList{"ordner sub", "unter sub/c.txt", "entferne sub"} << "speichere" << "Pfad nicht gefunden";
+        QTest::newRow("Save after a directory took the file's place")
+            << QStringList{"oeffne a.txt", "entferne a.txt", "ordner a.txt"} << "speichere" << "Fehler beim Zugriff auf Pfad/Datei";
+        QTest::newRow("Save of a new text into a missing folder")
+            << QStringList{"neu", "tippe neu"} << "speichere weg/n.txt" << "Pfad nicht gefunden";
+        // clang-format on
+    }
+
+    void speicherFehler()
+    {
+        QFETCH(QStringList, vorher);
+        QFETCH(QString, befehl);
+        QFETCH(QString, beschreibung);
+        if (BrauchtRechte(vorher)) {
+            QSKIP("root reads and writes whatever the permissions say");
+        }
+        QVERIFY(Schritte(vorher));
+        QTest::keyClicks(F().Text1, "geaendert");
+        m_Plattform->Meldungen.clear();
+        const Zustand zustand = Jetzt();
+        const QStringList dateien =
+            QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QByteArray b = Lies(Pfad("b.txt"));
+
+        QVERIFY(Schritt(befehl));
+
+        QCOMPARE(Meldungen(), QStringList{"16|Fehler!|Text1|" + beschreibung});
+        QVERIFY(Jetzt() == zustand);
+        QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
+                 dateien);
+        QCOMPARE(Lies(Pfad("b.txt")), b);
+    }
+
+    void speichernBeiVollerPlatte()
+    {
+        // A write that stops half way, as on a full disk: the old file stays whole, one
+        // message, no temporary file left behind.
+        QVERIFY(Schritt("oeffne a.txt"));
+        F().Text1->ErsetzeText(std::string(5000, 'w'));
+        const QStringList dateien =
+            QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden);
+        {
+            const Dateigrenze grenze(1000);
+            QVERIFY(grenze.Gesetzt());
+            QVERIFY(Schritt("speichere"));
+        }
+        QCOMPARE(Meldungen(),
+                 QStringList{"16|Fehler!|Text1|Kein Speicherplatz mehr auf dem Datenträger"});
+        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden), dateien);
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
+
+        // With room again the same Save goes through.
+        QVERIFY(Schritt("speichere"));
+        QCOMPARE(Lies(Pfad("a.txt")), QByteArray(5000, 'w') + "\r\n");
+    }
+
+    void kindProzessMitDateigrenze()
+    {
+        // The save path in a child process whose file size limit cuts the write short.
+        const QString ziel = Pfad("alt.txt");
+        QVERIFY(Schreibe(ziel, "alter Inhalt\r\n"));
+        const QStringList dateien =
+            QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const pid_t kind = ::fork();
+        QVERIFY(kind >= 0);
+        if (kind == 0) {
+            rlimit grenze{};
+            ::getrlimit(RLIMIT_FSIZE, &grenze);
+            grenze.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &grenze);
+            std::signal(SIGXFSZ, SIG_IGN);
+            int code = 0;
+            try {
+                SchreibeDatei(ziel, std::string(100000, 'k'));
+            } catch (const DateiFehler& fehler) {
+                code = fehler.Nummer();
+            } catch (...) {
+                code = 255;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), Fehlernummer::KeinSpeicherplatz);
+        QCOMPARE(Lies(ziel), QByteArray("alter Inhalt\r\n"));
+        QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden), dateien);
+    }
+
+    void kuerzelImEditor_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("inhaltA");
+        QTest::addColumn<QStringList>("meldungen");
+        const QString frage =
+            QStringLiteral("52|Achtung!|Text1|Wollen sie die Datei %D/a.txt wirklich löschen?");
+        // clang-format off
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << "Velmora  - Neu.txt" << QByteArray() << InhaltA << QStringList{};
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << "Velmora  - b.txt" << InhaltB << InhaltA << QStringList{};
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "Velmora  - a.txt" << "z" + InhaltA << "z" + InhaltA + "\r\n" << QStringList{};
+        QTest::newRow("Ctrl+L") << int(Qt::Key_L) << "Velmora" << QByteArray() << QByteArray("<fehlt>") << QStringList{frage};
+        // clang-format on
+    }
+
+    void kuerzelImEditor()
+    {
+        QFETCH(int, taste);
+        QFETCH(QString, titel);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, inhaltA);
+        QFETCH(QStringList, meldungen);
+        QVERIFY(Schritt("oeffne a.txt"));
+        m_Plattform->OeffnenAntworten.enqueue(Pfad("b.txt"));
+        F().Text1->setFocus();
+        QTest::keyClick(F().Text1, Qt::Key_Z);
+        QTest::keyClick(F().Text1, Qt::Key(taste), Qt::ControlModifier);
+        QCOMPARE(F().windowTitle(), titel);
+        QCOMPARE(Bytes(F().Text1->AnsiText()), text);
+        QCOMPARE(Lies(Pfad("a.txt")), inhaltA);
+        QCOMPARE(Meldungen(), QStringList{meldungen}.replaceInStrings("%D", m_Ordner->path()));
+    }
+
+    void dateimenueImEditor_data()
+    {
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QStringList>("meldungen");
+        // clang-format off
+        QTest::newRow("Neu")              << "mnuNeu" << "Velmora  - Neu.txt" << QStringList{};
+        QTest::newRow("Öffnen...")        << "mnuÖffnen" << "Velmora  - b.txt" << QStringList{};
+        QTest::newRow("Speichern unter...") << "mnuSpeichernunter" << "Velmora  - s.txt" << QStringList{};
+        QTest::newRow("Löschen")          << "mnuDelete" << "Velmora" << QStringList{"16|Fehler!|Text1|" + KeineDatei};
+        // clang-format on
+    }
+
+    void dateimenueImEditor()
+    {
+        QFETCH(QString, eintrag);
+        QFETCH(QString, titel);
+        QFETCH(QStringList, meldungen);
+        m_Plattform->OeffnenAntworten.enqueue(Pfad("b.txt"));
+        m_Plattform->SpeichernAntworten.enqueue(Pfad("s.txt"));
+        QTest::mousePress(F().Text1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+        QTRY_VERIFY(F().mnuDatei->isVisible());
+        QTest::mouseRelease(F().Text1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+        auto* aktion = F().findChild<QAction*>(eintrag);
+        QVERIFY(aktion);
+        QTest::mouseClick(F().mnuDatei, Qt::LeftButton, Qt::NoModifier,
+                          F().mnuDatei->actionGeometry(aktion).center());
+        QTRY_COMPARE(F().windowTitle(), titel);
+        QCOMPARE(Meldungen(), meldungen);
+        QVERIFY(!F().mnuDatei->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_Dokument)
+#include "tst_Dokument.moc"
