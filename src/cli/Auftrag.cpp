@@ -1,0 +1,187 @@
+#include "cli/Auftrag.h"
+
+#include "cli/Abbruch.h"
+
+#include <optional>
+#include <string_view>
+
+namespace velmora::cli {
+
+namespace {
+
+[[noreturn]] void Falsch(const std::string& meldung)
+{
+    throw Abbruch(Aufruffehler, meldung);
+}
+
+std::string Zitat(std::string_view wert)
+{
+    return "„" + std::string(wert) + "“";
+}
+
+// Only ASCII letters: the key field of the program takes no other character.
+bool NurBuchstaben(std::string_view wert)
+{
+    for (const char c : wert) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Gross(std::string_view wert)
+{
+    std::string ergebnis(wert);
+    for (auto& c : ergebnis) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return ergebnis;
+}
+
+std::string PruefeSchluessel(std::string_view wert)
+{
+    if (wert.empty() || wert.size() > MaxSchluesselwort || !NurBuchstaben(wert)) {
+        Falsch("Ungültiger Schlüssel " + Zitat(wert) + ": nur 1 bis 10 Buchstaben A bis Z erlaubt");
+    }
+    return Gross(wert);
+}
+
+char PruefeBuchstabe(std::string_view wert)
+{
+    if (wert.size() != 1 || !NurBuchstaben(wert)) {
+        Falsch("Ungültiger Schlüsselbuchstabe " + Zitat(wert) +
+               ": genau ein Buchstabe A bis Z erlaubt");
+    }
+    return Gross(wert)[0];
+}
+
+} // namespace
+
+Auftrag LeseAuftrag(std::span<const char* const> argumente)
+{
+    Auftrag auftrag;
+    std::optional<std::string> befehl;
+    std::optional<std::string> schluessel;
+    std::optional<std::string> buchstabe;
+    bool einfachGesehen = false;
+    std::size_t namen = 0;
+    bool nurNamen = false;
+
+    // "--key=WORT" and "--key WORT" alike; the value may start with a hyphen and is then
+    // refused as a key, not taken for an option.
+    const auto Wert = [&](std::string_view option, std::string_view arg, std::size_t& i,
+                          std::optional<std::string>& ziel) -> bool {
+        std::string_view wert;
+        if (arg == option) {
+            if (i + 1 >= argumente.size()) {
+                Falsch("Option " + Zitat(option) + " braucht einen Wert");
+            }
+            wert = argumente[++i];
+        } else if (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                   arg[option.size()] == '=') {
+            wert = arg.substr(option.size() + 1);
+        } else {
+            return false;
+        }
+        if (ziel) {
+            Falsch("Option " + Zitat(option) + " mehrfach angegeben");
+        }
+        ziel = std::string(wert);
+        return true;
+    };
+
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string_view arg = argumente[i];
+        if (!nurNamen && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--") {
+                nurNamen = true;
+            } else if (arg == "--help" || arg == "-h") {
+                auftrag.Hilfe = true;
+                return auftrag;
+            } else if (arg == "--simple") {
+                if (einfachGesehen) {
+                    Falsch("Option „--simple“ mehrfach angegeben");
+                }
+                einfachGesehen = true;
+            } else if (Wert("--key", arg, i, schluessel)) {
+                auftrag.Schluesselwort = PruefeSchluessel(*schluessel);
+            } else if (Wert("--letter", arg, i, buchstabe)) {
+                auftrag.Buchstabe = PruefeBuchstabe(*buchstabe);
+            } else {
+                Falsch("Unbekannte Option " + Zitat(arg) + " (Hilfe mit --help)");
+            }
+            continue;
+        }
+        if (!befehl) {
+            if (arg != "encrypt" && arg != "decrypt") {
+                Falsch("Unbekannter Befehl " + Zitat(arg) + ": „encrypt“ oder „decrypt“ erwartet");
+            }
+            befehl = std::string(arg);
+        } else if (namen == 0) {
+            auftrag.Eingabe = std::string(arg);
+            ++namen;
+        } else if (namen == 1) {
+            auftrag.Ausgabe = std::string(arg);
+            ++namen;
+        } else {
+            Falsch("Überzähliges Argument " + Zitat(arg) + ": höchstens EINGABE und AUSGABE");
+        }
+    }
+
+    if (!befehl) {
+        Falsch("Befehl fehlt: „encrypt“ oder „decrypt“ angeben (Hilfe mit --help)");
+    }
+    auftrag.Richtung = *befehl == "encrypt" ? Richtung::Verschluesseln : Richtung::Entschluesseln;
+    auftrag.Einfach = einfachGesehen;
+    if (auftrag.Einfach) {
+        if (schluessel) {
+            Falsch("Option „--key“ passt nicht zu --simple: die einfache Chiffre braucht keinen "
+                   "Schlüssel");
+        }
+        if (buchstabe) {
+            Falsch("Option „--letter“ passt nicht zu --simple: die einfache Chiffre braucht "
+                   "keinen Schlüssel");
+        }
+    } else {
+        if (!schluessel) {
+            Falsch("Option „--key“ fehlt: die sichere Chiffre braucht --key WORT und --letter "
+                   "BUCHSTABE");
+        }
+        if (!buchstabe) {
+            Falsch("Option „--letter“ fehlt: die sichere Chiffre braucht --key WORT und --letter "
+                   "BUCHSTABE");
+        }
+    }
+    return auftrag;
+}
+
+const char* const Hilfetext =
+    "Aufruf: velmora-cli encrypt|decrypt [--simple] [--key WORT --letter BUCHSTABE]\n"
+    "                    [EINGABE [AUSGABE]]\n"
+    "\n"
+    "Verschlüsselt (encrypt) oder entschlüsselt (decrypt) die Bytes von EINGABE mit der\n"
+    "Chiffre von Velmora und schreibt das Ergebnis nach AUSGABE. Ohne Namen oder mit „-“\n"
+    "liest velmora-cli die Standardeingabe und schreibt in die Standardausgabe.\n"
+    "\n"
+    "Optionen:\n"
+    "  --key WORT          Schlüsselwort der sicheren Chiffre: 1 bis 10 Buchstaben A bis Z\n"
+    "  --letter BUCHSTABE  Schlüsselbuchstabe der sicheren Chiffre: ein Buchstabe A bis Z\n"
+    "                      (Kleinbuchstaben gelten als Großbuchstaben)\n"
+    "  --simple            einfache Chiffre ohne Schlüssel\n"
+    "  -h, --help          diese Hilfe zeigen\n"
+    "\n"
+    "Die Eingabe darf beliebig groß sein; sie wird in Stücken gelesen. Es wird nichts\n"
+    "angefügt oder entfernt: Velmora selbst hängt beim Speichern CR LF an den Text an.\n"
+    "Eine AUSGABE-Datei wird erst am Ende ersetzt; bei einem Fehler bleibt eine vorhandene\n"
+    "Datei unverändert.\n"
+    "\n"
+    "Rückgabewert: 0 bei Erfolg, 1 bei einem Lese- oder Schreibfehler, 2 bei falschem Aufruf.\n"
+    "\n"
+    "Beispiele:\n"
+    "  velmora-cli encrypt --key GEHEIM --letter K brief.txt brief.cry\n"
+    "  velmora-cli decrypt --key GEHEIM --letter K < brief.cry\n";
+
+} // namespace velmora::cli

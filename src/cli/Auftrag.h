@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/cipher/SichereChiffre.h"
+
+#include <span>
+#include <string>
+
+namespace velmora::cli {
+
+// What one call asks for. Empty paths and "-" stand for the standard streams.
+struct Auftrag
+{
+    bool Hilfe = false;
+    velmora::Richtung Richtung = velmora::Richtung::Verschluesseln;
+    bool Einfach = false;
+    std::string Schluesselwort; // upper case, 1 to 10 letters, for the secure cipher
+    char Buchstabe = 'A';
+    std::string Eingabe;
+    std::string Ausgabe;
+};
+
+// Reads the arguments after the program name. Throws Abbruch with status Aufruffehler and a
+// message that names the bad value.
+Auftrag LeseAuftrag(std::span<const char* const> argumente);
+
+extern const char* const Hilfetext;
+
+} // namespace velmora::cli

@@ -1,0 +1,65 @@
+#include "cli/Abbruch.h"
+#include "cli/Auftrag.h"
+#include "cli/Ausgabe.h"
+#include "cli/Eingabe.h"
+
+#include "core/cipher/EinfacheChiffre.h"
+#include "core/cipher/SichereChiffre.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+
+using namespace velmora;
+using namespace velmora::cli;
+
+namespace {
+
+void FuehreAus(const Auftrag& auftrag)
+{
+    std::optional<SichererLauf> lauf;
+    if (!auftrag.Einfach) {
+        Schluessel schluessel;
+        BildeSchluessel(schluessel, auftrag.Schluesselwort, auftrag.Buchstabe);
+        lauf.emplace(schluessel, auftrag.Richtung);
+    }
+    // Input first: a missing input leaves no output behind.
+    Eingabe eingabe(auftrag.Eingabe);
+    Ausgabe ausgabe(auftrag.Ausgabe);
+    const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
+    while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
+        if (lauf) {
+            lauf->Wandle(puffer.get(), n);
+        } else {
+            WandleEinfach(puffer.get(), n, auftrag.Richtung);
+        }
+        ausgabe.Schreibe(puffer.get(), n);
+    }
+    ausgabe.Schliesse();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file size limit, write() then fails with EFBIG and the temporary file is
+    // removed, instead of the process dying with it in place.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        const Auftrag auftrag = LeseAuftrag({argv + (argc > 0 ? 1 : 0), argv + argc});
+        if (auftrag.Hilfe) {
+            std::fputs(Hilfetext, stdout);
+            return std::fflush(stdout) == 0 ? Erfolg : EinAusgabeFehler;
+        }
+        FuehreAus(auftrag);
+        return Erfolg;
+    } catch (const Abbruch& abbruch) {
+        std::fprintf(stderr, "velmora-cli: %s\n", abbruch.what());
+        return abbruch.Wert();
+    } catch (const std::bad_alloc&) {
+        std::fputs("velmora-cli: Nicht genügend Hauptspeicher verfügbar\n", stderr);
+        return EinAusgabeFehler;
+    }
+}

@@ -1,0 +1,301 @@
+#include "Prozess.h"
+
+#include "core/cipher/SichereChiffre.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const std::vector<std::string> SchluesselArgumente = {"--key", "GEHEIM", "--letter", "K"};
+const std::string Alt = "alter Inhalt\r\n";
+
+std::vector<std::string> Verschluessele(std::initializer_list<std::string> namen)
+{
+    std::vector<std::string> argumente = {"encrypt"};
+    argumente.insert(argumente.end(), SchluesselArgumente.begin(), SchluesselArgumente.end());
+    argumente.insert(argumente.end(), namen);
+    return argumente;
+}
+
+std::string Erwartet(const std::string& klar)
+{
+    Schluessel schluessel;
+    return VerschluesseleSicher(schluessel, klar, "GEHEIM", 'K');
+}
+
+mode_t Rechte(const std::string& pfad)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::lstat(pfad.c_str(), &info), 0) << pfad;
+    return info.st_mode;
+}
+
+class CliFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LegeAn(ordner / "ein.txt", Klar);
+        LegeAn(ordner / "aus.cry", Alt);
+    }
+
+    // No temporary file stays behind and the old output is untouched.
+    void ErwarteUnberuehrt(const std::vector<std::string>& weitere = {})
+    {
+        std::vector<std::string> erwartet = {"aus.cry", "ein.txt"};
+        erwartet.insert(erwartet.end(), weitere.begin(), weitere.end());
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(ordner.Eintraege(), erwartet);
+        EXPECT_EQ(Inhalt(ordner / "aus.cry"), Alt);
+    }
+
+    const std::string Klar = "Treffpunkt 7 Uhr, Gleis 3.\r\n";
+    TempOrdner ordner;
+};
+
+} // namespace
+
+struct LeseFall
+{
+    const char* name;
+    std::string eingabe; // "@" stands for the test's folder
+    std::string grund;
+    std::string verb;
+};
+
+void PrintTo(const LeseFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class UnreadableInput : public CliFiles, public testing::WithParamInterface<LeseFall>
+{
+};
+
+TEST_P(UnreadableInput, ExitOneAndNoOutputTouched)
+{
+    const auto& fall = GetParam();
+    const std::string eingabe =
+        fall.eingabe.starts_with("@") ? ordner.Pfad() + fall.eingabe.substr(1) : fall.eingabe;
+    for (const char* ziel : {"aus.cry", "neu.cry"}) {
+        const Ergebnis ergebnis = Starte({.argumente = Verschluessele({eingabe, ordner / ziel})});
+        EXPECT_EQ(ergebnis.status, 1) << ziel;
+        EXPECT_EQ(ergebnis.fehler, "velmora-cli: Eingabe „" + eingabe + "“ kann nicht " +
+                                       fall.verb + " werden: " + fall.grund + "\n");
+        ErwarteUnberuehrt();
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, UnreadableInput, testing::Values(
+    LeseFall{"missing_file",   "@/fehlt.txt",       "Datei oder Verzeichnis nicht gefunden", "geöffnet"},
+    LeseFall{"missing_folder", "@/nirgends/x.txt",  "Datei oder Verzeichnis nicht gefunden", "geöffnet"},
+    LeseFall{"file_as_folder", "@/ein.txt/x",       "Ist kein Verzeichnis",                  "geöffnet"},
+    LeseFall{"directory",      "@",                 "Ist ein Verzeichnis",                   "gelesen"},
+    // Opens, but the first read fails: nothing at address 0 of the reader's own memory.
+    LeseFall{"read_fails",     "/proc/self/mem",    "Eingabe-/Ausgabefehler",                "gelesen"}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(CliFiles, InputWithoutReadPermission)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    ::chmod((ordner / "ein.txt").c_str(), 0);
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"})});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Eingabe „" + (ordner / "ein.txt") +
+                                   "“ kann nicht geöffnet werden: Keine Berechtigung\n");
+    ErwarteUnberuehrt();
+}
+
+TEST_F(CliFiles, OutputFolderMissingOrOutputIsAFolder)
+{
+    const std::string fehlt = ordner / "nirgends/aus.cry";
+    Ergebnis ergebnis = Starte({.argumente = Verschluessele({ordner / "ein.txt", fehlt})});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ausgabe „" + fehlt +
+                                   "“ kann nicht angelegt werden: Datei oder Verzeichnis nicht "
+                                   "gefunden\n");
+
+    ergebnis = Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner.Pfad()})});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ausgabe „" + ordner.Pfad() +
+                                   "“ kann nicht geschrieben werden: Ist ein Verzeichnis\n");
+    ErwarteUnberuehrt();
+}
+
+TEST_F(CliFiles, UnwritableFolderAndReadOnlyFile)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes anywhere";
+    }
+    ::chmod((ordner / "aus.cry").c_str(), 0444);
+    Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"})});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ausgabe „" + (ordner / "aus.cry") +
+                                   "“ kann nicht geschrieben werden: Keine Berechtigung\n");
+    ErwarteUnberuehrt();
+
+    ::chmod((ordner / "aus.cry").c_str(), 0644);
+    ::chmod(ordner.Pfad().c_str(), 0555);
+    ergebnis = Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"})});
+    ::chmod(ordner.Pfad().c_str(), 0755);
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ausgabe „" + (ordner / "aus.cry") +
+                                   "“ kann nicht angelegt werden: Keine Berechtigung\n");
+    ErwarteUnberuehrt();
+}
+
+// A file size limit lets the first bytes through and then fails the write, as a full disk does.
+TEST_F(CliFiles, FileSizeLimitKeepsTheOldOutput)
+{
+    const std::string gross(1 << 20, 'x');
+    LegeAn(ordner / "ein.txt", gross);
+
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"}),
+                .dateiGrenze = 64 * 1024});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ausgabe „" + (ordner / "aus.cry") +
+                                   "“ kann nicht geschrieben werden: Datei zu groß\n");
+    ErwarteUnberuehrt();
+
+    // The same call under a limit above the size goes through, so the limit was the cause.
+    const Ergebnis genug =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"}),
+                .dateiGrenze = 4 << 20});
+    EXPECT_EQ(genug.status, 0) << genug.fehler;
+    EXPECT_TRUE(Inhalt(ordner / "aus.cry") == Erwartet(gross));
+}
+
+TEST_F(CliFiles, FullStandardOutput)
+{
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt"}), .ausgabeDatei = "/dev/full"});
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(ergebnis.fehler, "velmora-cli: Standardausgabe kann nicht geschrieben werden: Auf "
+                               "dem Gerät ist kein Speicherplatz mehr verfügbar\n");
+}
+
+TEST_F(CliFiles, ReplacedFileKeepsItsPermissions)
+{
+    ASSERT_EQ(::chmod((ordner / "aus.cry").c_str(), 0640), 0);
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "aus.cry"})});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+    EXPECT_EQ(Inhalt(ordner / "aus.cry"), Erwartet(Klar));
+    EXPECT_EQ(Rechte(ordner / "aus.cry") & 07777, 0640u);
+    EXPECT_EQ(ordner.Eintraege(), (std::vector<std::string>{"aus.cry", "ein.txt"}));
+}
+
+TEST_F(CliFiles, NewFileFollowsTheUmask)
+{
+    const mode_t maske = ::umask(027);
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "neu.cry"})});
+    ::umask(maske);
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+    EXPECT_EQ(Rechte(ordner / "neu.cry") & 07777, 0640u);
+    EXPECT_EQ(Inhalt(ordner / "neu.cry"), Erwartet(Klar));
+}
+
+TEST_F(CliFiles, InputCanBeItsOwnOutput)
+{
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "ein.txt"})});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+    EXPECT_EQ(Inhalt(ordner / "ein.txt"), Erwartet(Klar));
+}
+
+TEST_F(CliFiles, SymbolicLinkStaysALink)
+{
+    ASSERT_EQ(::symlink("aus.cry", (ordner / "verweis").c_str()), 0);
+    const Ergebnis ergebnis =
+        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "verweis"})});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+    EXPECT_TRUE(S_ISLNK(Rechte(ordner / "verweis")));
+    EXPECT_EQ(Inhalt(ordner / "aus.cry"), Erwartet(Klar));
+    EXPECT_EQ(ordner.Eintraege(), (std::vector<std::string>{"aus.cry", "ein.txt", "verweis"}));
+}
+
+TEST_F(CliFiles, FifoAsOutputIsWrittenInPlace)
+{
+    const std::string fifo = ordner / "rohr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string gelesen;
+    std::thread leser([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char puffer[4096];
+        ssize_t n = 0;
+        while (fd >= 0 && (n = ::read(fd, puffer, sizeof puffer)) > 0) {
+            gelesen.append(puffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+    });
+    const Ergebnis ergebnis = Starte({.argumente = Verschluessele({ordner / "ein.txt", fifo})});
+    leser.join();
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+    EXPECT_EQ(gelesen, Erwartet(Klar));
+    EXPECT_TRUE(S_ISFIFO(Rechte(fifo)));
+}
+
+// Ended by a signal while it waits for more input, it takes its temporary file with it.
+TEST_F(CliFiles, TerminationRemovesTheTemporaryFile)
+{
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const std::string ziel = ordner / "aus.cry";
+    std::vector<std::string> teile = {VELMORA_CLI};
+    for (auto& a : Verschluessele({"-", ziel})) {
+        teile.push_back(a);
+    }
+    std::vector<char*> argv;
+    for (auto& t : teile) {
+        argv.push_back(t.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::dup2(rohr[0], 0);
+        ::close(rohr[0]);
+        ::close(rohr[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(rohr[0]);
+    ASSERT_EQ(::write(rohr[1], "Hallo", 5), 5);
+
+    // Wait (bounded) until the temporary file shows, then end the program.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ordner.Eintraege().size() < 3 && std::chrono::steady_clock::now() < frist) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const bool erschienen = ordner.Eintraege().size() == 3;
+    ::kill(kind, SIGTERM);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ::close(rohr[1]);
+    ASSERT_TRUE(erschienen) << "no temporary file appeared";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    ErwarteUnberuehrt();
+}
