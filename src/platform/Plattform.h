@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,20 @@ public:
                                                         const DateiDialogWunsch& wunsch) = 0;
 
     // [Tooltips: pointer, window under a point, screen, tooltip window]
+    // The pointer's hot spot in screen pixels.
+    virtual QPoint HoleZeigerposition() = 0;
+    // The control of this program under a screen point, or the window where no control
+    // owns the point; nullptr over another program's window or none. The widget is the
+    // handle: it is compared, never followed.
+    virtual QWidget* FindeFensterAmPunkt(QPoint punkt) = 0;
+    // The right and bottom edges, in pixels, of the screen that holds the point: on a
+    // single screen its width and height.
+    virtual QSize HoleBildschirmGroesse(QPoint punkt) = 0;
+    virtual void VersteckeFenster(QWidget& fenster) = 0;
+    virtual void BewegeFenster(QWidget& fenster, const QRect& pixel) = 0;
+    virtual void HoleFensterNachVorn(QWidget& fenster) = 0;
+    // The window that has the focus keeps it.
+    virtual void ZeigeFensterOhneAktivierung(QWidget& fenster) = 0;
 
     // [Printing, fonts, help]
 

@@ -16,6 +16,13 @@ public:
                                                 const DateiDialogWunsch& wunsch) override;
 
     // [Tooltips: pointer, window under a point, screen, tooltip window]
+    QPoint HoleZeigerposition() override;
+    QWidget* FindeFensterAmPunkt(QPoint punkt) override;
+    QSize HoleBildschirmGroesse(QPoint punkt) override;
+    void VersteckeFenster(QWidget& fenster) override;
+    void BewegeFenster(QWidget& fenster, const QRect& pixel) override;
+    void HoleFensterNachVorn(QWidget& fenster) override;
+    void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
     // [Printing, fonts, help]
 

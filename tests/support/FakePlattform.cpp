@@ -40,6 +40,45 @@ std::optional<QString> FakePlattform::ZeigeSpeichernDialog(QWidget*,
     return SpeichernAntworten.isEmpty() ? std::nullopt : SpeichernAntworten.dequeue();
 }
 
+// [Tooltips: pointer, window under a point, screen, tooltip window]
+
+QPoint FakePlattform::HoleZeigerposition()
+{
+    ++ZeigerAbfragen;
+    return Zeiger;
+}
+
+QWidget* FakePlattform::FindeFensterAmPunkt(QPoint)
+{
+    ++FensterAbfragen;
+    return FensterUnterZeiger;
+}
+
+QSize FakePlattform::HoleBildschirmGroesse(QPoint)
+{
+    return Bildschirm;
+}
+
+void FakePlattform::VersteckeFenster(QWidget& fenster)
+{
+    FensterAufrufe.append({FensterAufruf::Art::Verstecken, &fenster, {}});
+}
+
+void FakePlattform::BewegeFenster(QWidget& fenster, const QRect& pixel)
+{
+    FensterAufrufe.append({FensterAufruf::Art::Bewegen, &fenster, pixel});
+}
+
+void FakePlattform::HoleFensterNachVorn(QWidget& fenster)
+{
+    FensterAufrufe.append({FensterAufruf::Art::NachVorn, &fenster, {}});
+}
+
+void FakePlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
+{
+    FensterAufrufe.append({FensterAufruf::Art::Zeigen, &fenster, {}});
+}
+
 QStringList FakePlattform::MeldungsTexte() const
 {
     QStringList texte;

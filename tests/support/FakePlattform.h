@@ -46,6 +46,31 @@ public:
                                                 const DateiDialogWunsch& wunsch) override;
 
     // [Tooltips: pointer, window under a point, screen, tooltip window]
+    // The scripted pointer and what lies under it; the search for the window is counted.
+    QPoint Zeiger;
+    QWidget* FensterUnterZeiger = nullptr;
+    QSize Bildschirm{1024, 768};
+    int ZeigerAbfragen = 0;
+    int FensterAbfragen = 0;
+
+    // Every operation on a window, in order.
+    struct FensterAufruf
+    {
+        enum class Art { Verstecken, Bewegen, NachVorn, Zeigen };
+        Art Vorgang;
+        QWidget* Fenster;
+        QRect Pixel; // for Bewegen
+        bool operator==(const FensterAufruf&) const = default;
+    };
+    QVector<FensterAufruf> FensterAufrufe;
+
+    QPoint HoleZeigerposition() override;
+    QWidget* FindeFensterAmPunkt(QPoint punkt) override;
+    QSize HoleBildschirmGroesse(QPoint punkt) override;
+    void VersteckeFenster(QWidget& fenster) override;
+    void BewegeFenster(QWidget& fenster, const QRect& pixel) override;
+    void HoleFensterNachVorn(QWidget& fenster) override;
+    void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
     // [Printing, fonts, help]
 

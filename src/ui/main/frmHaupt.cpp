@@ -10,8 +10,10 @@
 #include "ui/main/Fenster.h"
 #include "ui/main/ReSize.h"
 #include "ui/main/SchluesselFilter.h"
+#include "ui/tooltip/modToolTip.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,7 @@ frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
 
 frmHaupt::~frmHaupt()
 {
+    m_ToolTip.reset();
     qApp->removeEventFilter(this);
 }
 
@@ -356,9 +359,17 @@ void frmHaupt::changeEvent(QEvent* ereignis)
     QMainWindow::changeEvent(ereignis);
 }
 
+void frmHaupt::closeEvent(QCloseEvent* ereignis)
+{
+    m_ToolTip.reset();
+    QMainWindow::closeEvent(ereignis);
+}
+
 void frmHaupt::Lade()
 {
     ZentriereFenster(*this);
+    m_ToolTip = std::make_unique<modToolTip>(m_Plattform);
+    BeschreibeSteuerelemente(*this);
     Rahmen2->setEnabled(true);
     optSicher->setChecked(true);
     // The program's folder, so that the bare help file name is found beside the program.

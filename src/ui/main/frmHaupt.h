@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -16,6 +18,7 @@ class QToolButton;
 namespace velmora {
 
 class EditorFeld;
+class modToolTip;
 class Plattform;
 struct DateiDialogWunsch;
 class ReSize;
@@ -37,6 +40,8 @@ public:
     QString DialogDateiname() const { return m_DialogDateiname; }
     QString HilfeDatei() const { return m_HilfeDatei; }
     int HilfeKontext() const { return m_HilfeKontext; }
+    // The hover tracker while the window is loaded; nullptr once it is closed.
+    modToolTip* ToolTip() const { return m_ToolTip.get(); }
 
     // The shift table of the last secure run.
     const Schluessel& SchluesselTabelle() const { return m_Schluessel; }
@@ -100,6 +105,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
 
 private:
@@ -118,6 +124,8 @@ private:
     bool IstFensterKuerzel(const QKeyCombination& taste) const;
 
     Plattform& m_Plattform;
+    // The hover tracker and its tooltip window, loaded with this window.
+    std::unique_ptr<modToolTip> m_ToolTip;
     Schluessel m_Schluessel;
     QString m_HilfeDatei;
     int m_HilfeKontext = 0;
