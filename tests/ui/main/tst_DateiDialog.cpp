@@ -1,0 +1,262 @@
+// The real Qt file dialog behind Open and Save As, driven as a user would: where it opens,
+// its title and filter, the extension of the chosen filter, and the question before a file
+// is replaced.
+#include "platform/QtPlattform.h"
+#include "ui/main/EditorFeld.h"
+#include "ui/main/frmHaupt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray Lies(const QString& pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
+}
+
+bool Schreibe(const QString& pfad, const QByteArray& bytes)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly) && datei.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_DateiDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTranslator m_Deutsch;
+    std::unique_ptr<QTemporaryDir> m_Ordner;
+    std::unique_ptr<QtPlattform> m_Plattform;
+    std::unique_ptr<frmHaupt> m_Fenster;
+    QStringList m_Gesehen; // what the handlers found, in order
+    bool m_Haengt = false;
+
+    frmHaupt& F() { return *m_Fenster; }
+    QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
+
+    // Runs tun on the next modal window of type T as soon as it shows; a command that
+    // opens it blocks until tun has closed it.
+    template <class T> void Sobald(std::function<void(T*)> tun)
+    {
+        auto* timer = new QTimer(this);
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [timer, tun] {
+            auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (fenster != nullptr && fenster->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                tun(fenster);
+            }
+        });
+        timer->start();
+    }
+
+    static QLineEdit* Namensfeld(QFileDialog* d)
+    {
+        return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    }
+
+    void Tippe(QFileDialog* d, const QString& name)
+    {
+        QVERIFY(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+        QLineEdit* feld = Namensfeld(d);
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Delete);
+        QTest::keyClicks(feld, name);
+        QTest::keyClick(feld, Qt::Key_Return);
+    }
+
+    // Opens a file through the real open dialog, typing its full path.
+    void OeffneUeberDialog(const QString& pfad)
+    {
+        Sobald<QFileDialog>([this, pfad](QFileDialog* d) {
+            m_Gesehen.append(QStringLiteral("open"));
+            Tippe(d, pfad);
+        });
+        F().mnuÖffnen->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(m_Deutsch.load(QLocale(QLocale::German), QStringLiteral("qtbase"),
+                               QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&m_Deutsch);
+    }
+
+    void init()
+    {
+        m_Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Ordner->isValid());
+        QVERIFY(Schreibe(Pfad("a.txt"), "Inhalt A"));
+        QVERIFY(Schreibe(Pfad("b.txt"), "Inhalt B"));
+        m_Gesehen.clear();
+        m_Haengt = false;
+        m_Plattform = std::make_unique<QtPlattform>();
+        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
+        m_Fenster->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
+        // A dialog that nobody answers would hold the test forever.
+        auto* wache = new QTimer(m_Fenster.get());
+        wache->setSingleShot(true);
+        connect(wache, &QTimer::timeout, this, [this] {
+            while (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_Haengt = true;
+                w->reject();
+            }
+        });
+        wache->start(30000);
+    }
+
+    void cleanup()
+    {
+        QVERIFY(!m_Haengt);
+        m_Fenster.reset();
+        m_Plattform.reset();
+        m_Ordner.reset();
+    }
+
+    void oeffnenDialog()
+    {
+        Sobald<QFileDialog>([this](QFileDialog* d) {
+            m_Gesehen.append(d->windowTitle());
+            m_Gesehen.append(d->nameFilters().join(u'|'));
+            m_Gesehen.append(d->testOption(QFileDialog::DontUseNativeDialog) ? "qt" : "native");
+            m_Gesehen.append(d->acceptMode() == QFileDialog::AcceptOpen ? "open" : "save");
+            Tippe(d, Pfad("a.txt"));
+        });
+        F().mnuÖffnen->trigger();
+        QCOMPARE(m_Gesehen, (QStringList{"Dateiauswahl", "Textdateien (*.txt)|Cryptdateien (*.cry)",
+                                         "qt", "open"}));
+        QCOMPARE(F().Text1->AnsiText(), std::string("Inhalt A"));
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
+        QCOMPARE(F().DialogDateiname(), Pfad("a.txt"));
+
+        // The next time it opens in that folder with the file chosen; a cancel ends quietly.
+        Sobald<QFileDialog>([this](QFileDialog* d) {
+            m_Gesehen = {QDir(d->directory()).canonicalPath(), Namensfeld(d)->text()};
+            d->reject();
+        });
+        F().mnuÖffnen->trigger();
+        QCOMPARE(m_Gesehen, (QStringList{QDir(m_Ordner->path()).canonicalPath(), "a.txt"}));
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
+    }
+
+    void endungDesFilters_data()
+    {
+        QTest::addColumn<QString>("vorher"); // a file opened first, or none
+        QTest::addColumn<bool>("cryWaehlen");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("filter"); // chosen when the dialog opens
+        // clang-format off
+        QTest::newRow("no extension, text filter")      << "a.txt" << false << "geheim" << "geheim.txt" << "Textdateien (*.txt)";
+        QTest::newRow("no extension, crypt filter")     << "a.txt" << true  << "geheim" << "geheim.cry" << "Textdateien (*.txt)";
+        QTest::newRow("own extension kept")             << "a.txt" << true  << "brief.txt" << "brief.txt" << "Textdateien (*.txt)";
+        QTest::newRow("other extension kept")           << "a.txt" << false << "notiz.text" << "notiz.text" << "Textdateien (*.txt)";
+        QTest::newRow("crypt file opened: crypt filter") << "c.cry" << false << "weiter" << "weiter.cry" << "Cryptdateien (*.cry)";
+        // clang-format on
+    }
+
+    void endungDesFilters()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(bool, cryWaehlen);
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        QFETCH(QString, filter);
+        QVERIFY(Schreibe(Pfad("c.cry"), "Inhalt C"));
+        OeffneUeberDialog(Pfad(vorher));
+        QCOMPARE(F().AktuellerPfad(), Pfad(vorher));
+        F().Text1->ErsetzeText("neuer Text");
+
+        Sobald<QFileDialog>([&, this](QFileDialog* d) {
+            m_Gesehen = {d->windowTitle(), QDir(d->directory()).canonicalPath(),
+                         Namensfeld(d)->text(), d->selectedNameFilter()};
+            if (cryWaehlen) {
+                // The user picks the second filter with the keyboard.
+                auto* liste = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                liste->setFocus();
+                QTest::keyClick(liste, Qt::Key_Down);
+            }
+            Tippe(d, getippt);
+        });
+        F().mnuSpeichernunter->trigger();
+
+        QCOMPARE(m_Gesehen, (QStringList{"Dateiauswahl", QDir(m_Ordner->path()).canonicalPath(),
+                                         vorher, filter}));
+        QCOMPARE(Lies(Pfad(datei)), QByteArray("neuer Text\r\n"));
+        QCOMPARE(QFileInfo(F().AktuellerPfad()).canonicalFilePath(),
+                 QFileInfo(Pfad(datei)).canonicalFilePath());
+        QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - ") + datei);
+        QCOMPARE(Lies(Pfad(vorher)), QByteArray(vorher == u"a.txt" ? "Inhalt A" : "Inhalt C"));
+    }
+
+    void ueberschreibenNurNachFrage_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Nein: dialog stays, then cancelled") << false;
+        QTest::newRow("Ja: file replaced") << true;
+    }
+
+    void ueberschreibenNurNachFrage()
+    {
+        QFETCH(bool, ja);
+        OeffneUeberDialog(Pfad("a.txt"));
+        F().Text1->ErsetzeText("ersetzt");
+
+        QString frage;
+        Sobald<QFileDialog>([&, this](QFileDialog* dialog) {
+            Sobald<QMessageBox>([&, this, dialog](QMessageBox* box) {
+                frage = box->text();
+                m_Gesehen.append(box->windowTitle());
+                for (auto* knopf : box->buttons()) {
+                    m_Gesehen.append(knopf->text());
+                }
+                if (!ja) {
+                    // Back in the dialog, the user gives up.
+                    Sobald<QFileDialog>([](QFileDialog* d) { d->reject(); });
+                }
+                box->button(ja ? QMessageBox::Yes : QMessageBox::No)->click();
+                Q_UNUSED(dialog);
+            });
+            Tippe(dialog, QStringLiteral("b"));
+        });
+        F().mnuSpeichernunter->trigger();
+
+        QVERIFY2(frage.contains(QStringLiteral("b.txt")), qPrintable(frage));
+        QVERIFY2(frage.contains(QStringLiteral("existiert bereits")), qPrintable(frage));
+        QCOMPARE(m_Gesehen, (QStringList{"open", "Dateiauswahl", "&Ja", "&Nein"}));
+        QCOMPARE(Lies(Pfad("b.txt")), QByteArray(ja ? "ersetzt\r\n" : "Inhalt B"));
+        QCOMPARE(F().windowTitle(),
+                 ja ? QStringLiteral("Velmora  - b.txt") : QStringLiteral("Velmora  - a.txt"));
+        QCOMPARE(Lies(Pfad("a.txt")), QByteArray("Inhalt A"));
+    }
+};
+
+QTEST_MAIN(tst_DateiDialog)
+#include "tst_DateiDialog.moc"
