@@ -1,0 +1,161 @@
+// The hover tracker's tick: on the same window (two platform calls and one comparison) and
+// with a search over all controls, against a scripted pointer; and the same-window tick on
+// Qt's own pointer and widget look-up. Counts the heap allocations of each tick.
+#include "platform/QtPlattform.h"
+#include "ui/main/frmHaupt.h"
+#include "ui/tooltip/modToolTip.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+// Every malloc, calloc and realloc of the process, Qt's included, passes through here.
+namespace {
+std::atomic<long> Allokationen{0};
+}
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t groesse)
+{
+    Allokationen.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(groesse);
+}
+void* calloc(std::size_t anzahl, std::size_t groesse)
+{
+    Allokationen.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(anzahl, groesse);
+}
+void* realloc(void* alt, std::size_t groesse)
+{
+    Allokationen.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(alt, groesse);
+}
+}
+
+using namespace velmora;
+
+namespace {
+
+// The real platform with a scripted pointer and window operations that do nothing, so that
+// only the tracker is measured. With echt set, the pointer and the window under it come
+// from Qt.
+class Bankplattform : public QtPlattform
+{
+public:
+    bool Echt = false;
+    QPoint Zeiger{300, 200};
+    QWidget* Unter = nullptr;
+
+    QPoint HoleZeigerposition() override
+    {
+        return Echt ? QtPlattform::HoleZeigerposition() : Zeiger;
+    }
+    QWidget* FindeFensterAmPunkt(QPoint punkt) override
+    {
+        return Echt ? QtPlattform::FindeFensterAmPunkt(punkt) : Unter;
+    }
+    QSize HoleBildschirmGroesse(QPoint) override { return {1024, 768}; }
+    void VersteckeFenster(QWidget&) override {}
+    void BewegeFenster(QWidget&, const QRect&) override {}
+    void HoleFensterNachVorn(QWidget&) override {}
+    void ZeigeFensterOhneAktivierung(QWidget&) override {}
+};
+
+Bankplattform* Bank = nullptr;
+frmHaupt* Haupt = nullptr;
+
+void Zaehle(benchmark::State& state, long vorher)
+{
+    state.counters["Allokationen/Tick"] = benchmark::Counter(
+        static_cast<double>(Allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+}
+
+void BM_TickGleichesFenster(benchmark::State& state)
+{
+    modToolTip& tracker = *Haupt->ToolTip();
+    Bank->Echt = false;
+    Bank->Unter = Haupt->cmdNew;
+    tracker.VerfolgeMaus();
+    const long vorher = Allokationen.load();
+    for (auto _ : state) {
+        tracker.VerfolgeMaus();
+        benchmark::DoNotOptimize(tracker.AktHwnd);
+    }
+    Zaehle(state, vorher);
+}
+BENCHMARK(BM_TickGleichesFenster);
+
+// Each tick finds another control: with range 0 two untagged ones (search, then hide), with
+// range 1 two tagged ones (search, parse the tag, lay the label out, show).
+void BM_TickMitSuche(benchmark::State& state)
+{
+    modToolTip& tracker = *Haupt->ToolTip();
+    Bank->Echt = false;
+    QWidget* paar[2] = {Haupt->Rahmen2, Haupt->vsbLetter};
+    if (state.range(0) == 1) {
+        paar[0] = Haupt->cmdNew;
+        paar[1] = Haupt->cmdHelp;
+    }
+    int i = 0;
+    const long vorher = Allokationen.load();
+    for (auto _ : state) {
+        Bank->Unter = paar[i];
+        i ^= 1;
+        tracker.VerfolgeMaus();
+    }
+    Zaehle(state, vorher);
+}
+BENCHMARK(BM_TickMitSuche)->Arg(0)->Arg(1);
+
+// The same-window tick on Qt's pointer and its widget under a point, lifted to the control.
+void BM_TickGleichesFensterQt(benchmark::State& state)
+{
+    modToolTip& tracker = *Haupt->ToolTip();
+    Bank->Echt = true;
+    QCursor::setPos(Haupt->cmdNew->mapToGlobal(Haupt->cmdNew->rect().center()));
+    tracker.VerfolgeMaus();
+    if (tracker.AktHwnd != Haupt->cmdNew) {
+        state.SkipWithError("cmdNew is not under the pointer");
+        return;
+    }
+    const long vorher = Allokationen.load();
+    for (auto _ : state) {
+        tracker.VerfolgeMaus();
+        benchmark::DoNotOptimize(tracker.AktHwnd);
+    }
+    Zaehle(state, vorher);
+}
+BENCHMARK(BM_TickGleichesFensterQt);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Bankplattform plattform;
+    frmHaupt haupt(plattform);
+    haupt.show();
+    QApplication::processEvents();
+    Bank = &plattform;
+    Haupt = &haupt;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
