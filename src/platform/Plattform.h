@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/PlattformFehler.h"
+#include "platform/SchriftWahl.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace velmora {
@@ -77,6 +81,19 @@ public:
     virtual void ZeigeFensterOhneAktivierung(QWidget& fenster) = 0;
 
     // [Printing, fonts, help]
+    // The one printer that printer set-up and Print share, on the system's default printer.
+    // Throws PlattformFehler when no printer is installed.
+    virtual QPrinter& Drucker() = 0;
+    // The print dialog, modal, working on the printer; what the user chooses stays with
+    // it. Throws PlattformFehler when the dialog cannot be shown.
+    virtual void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) = 0;
+    // The font dialog on the start values, with screen and printer fonts and no effects.
+    // An empty result means the user cancelled.
+    virtual std::optional<SchriftWahl> ZeigeSchriftDialog(QWidget* eltern,
+                                                          const SchriftWahl& start) = 0;
+    // The help viewer on the file (an absolute path) at the help context; it returns at
+    // once and reports a file that cannot be read itself.
+    virtual void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) = 0;
 
     // [About window]
 };

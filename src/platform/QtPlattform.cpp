@@ -1,12 +1,22 @@
 #include "platform/QtPlattform.h"
 
+#include "platform/HilfeFenster.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -181,6 +191,95 @@ void QtPlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
 {
     fenster.setAttribute(Qt::WA_ShowWithoutActivating);
     fenster.show();
+}
+
+// [Printing, fonts, help]
+
+QtPlattform::QtPlattform() = default;
+
+QtPlattform::~QtPlattform()
+{
+    // A help window without a parent window is ours to close.
+    if (m_Hilfe != nullptr && m_Hilfe->parent() == nullptr) {
+        delete m_Hilfe.data();
+    }
+}
+
+QPrinter& QtPlattform::Drucker()
+{
+    if (m_Drucker == nullptr) {
+        // Looked up until one is there, so that a printer installed while the program runs
+        // is found.
+        QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+        if (standard.isNull()) {
+            const QList<QPrinterInfo> alle = QPrinterInfo::availablePrinters();
+            if (alle.isEmpty()) {
+                throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+            }
+            standard = alle.constFirst();
+        }
+        m_Drucker = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
+    }
+    return *m_Drucker;
+}
+
+void QtPlattform::ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker)
+{
+    if (!drucker.isValid()) {
+        throw BildeDruckerFehler(DruckerProblem::DialogGehtNichtAuf);
+    }
+    QPrintDialog dialog(&drucker, eltern);
+    // Print always prints the whole text, so no page range is offered; and the dialog sets
+    // up the printer, it prints nothing, so its button says OK.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (auto* knoepfe = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = knoepfe->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+        }
+    }
+    dialog.exec();
+}
+
+std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
+                                                           const SchriftWahl& start)
+{
+    QFont anfang(start.Name);
+    if (start.Groesse > 0) {
+        anfang.setPointSizeF(start.Groesse);
+    }
+    anfang.setBold(start.Fett);
+    anfang.setItalic(start.Kursiv);
+    // No filter option lists every font, screen and printer fonts alike. Qt's own dialog,
+    // so that the effects can be taken away: it has no option for that.
+    QFontDialog dialog(anfang, eltern);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    for (auto* gruppe : dialog.findChildren<QGroupBox*>()) {
+        if (!gruppe->findChildren<QCheckBox*>().isEmpty()) {
+            gruppe->hide();
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QFont gewaehlt = dialog.selectedFont();
+    return SchriftWahl{gewaehlt.family(), gewaehlt.pointSizeF(), gewaehlt.bold(),
+                       gewaehlt.italic()};
+}
+
+void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)
+{
+    // One help window a main window: it lives and goes with its parent.
+    if (m_Hilfe == nullptr || m_Hilfe->parentWidget() != eltern) {
+        m_Hilfe = new HilfeFenster(eltern);
+    }
+    m_Hilfe->Zeige(datei, kontext);
+}
+
+// [About window]
+
+int QtPlattform::ZeigeModal(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 } // namespace velmora

@@ -2,7 +2,13 @@
 
 #include "platform/Plattform.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace velmora {
+
+class HilfeFenster;
 
 class QtPlattform : public Plattform
 {
@@ -25,11 +31,22 @@ public:
     void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
     // [Printing, fonts, help]
+    QtPlattform();
+    ~QtPlattform() override;
+    QtPlattform(const QtPlattform&) = delete;
+    QtPlattform& operator=(const QtPlattform&) = delete;
+    QPrinter& Drucker() override;
+    void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) override;
+    std::optional<SchriftWahl> ZeigeSchriftDialog(QWidget* eltern,
+                                                  const SchriftWahl& start) override;
+    void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
     // [About window]
 
 private:
     bool m_Sanduhr = false;
+    std::unique_ptr<QPrinter> m_Drucker;
+    QPointer<HilfeFenster> m_Hilfe;
 };
 
 } // namespace velmora

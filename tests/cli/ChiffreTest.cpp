@@ -233,6 +233,8 @@ TEST(CliStreams, FifoIsReadAsAStream)
     });
     const Ergebnis ergebnis = Starte(
         {.argumente = {"encrypt", "--key", "FIFO", "--letter", "Q", fifo, ordner / "aus.cry"}});
+    // Should the program not have opened the FIFO, this releases the writer.
+    ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
     schreiber.join();
     ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
     Schluessel schluessel;

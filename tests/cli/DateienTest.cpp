@@ -240,20 +240,16 @@ TEST_F(CliFiles, FifoAsOutputIsWrittenInPlace)
 {
     const std::string fifo = ordner / "rohr";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string gelesen;
-    std::thread leser([&] {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        char puffer[4096];
-        ssize_t n = 0;
-        while (fd >= 0 && (n = ::read(fd, puffer, sizeof puffer)) > 0) {
-            gelesen.append(puffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-    });
+    // Opened for reading first, so that the program's open for writing does not wait; the
+    // few bytes fit into the pipe's buffer.
+    const int leser = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leser, 0);
     const Ergebnis ergebnis = Starte({.argumente = Verschluessele({ordner / "ein.txt", fifo})});
-    leser.join();
+    char puffer[4096];
+    const ssize_t n = ::read(leser, puffer, sizeof puffer);
+    ::close(leser);
     ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
-    EXPECT_EQ(gelesen, Erwartet(Klar));
+    EXPECT_EQ(std::string(puffer, n > 0 ? static_cast<std::size_t>(n) : 0), Erwartet(Klar));
     EXPECT_TRUE(S_ISFIFO(Rechte(fifo)));
 }
 

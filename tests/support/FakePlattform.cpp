@@ -79,6 +79,69 @@ void FakePlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
     FensterAufrufe.append({FensterAufruf::Art::Zeigen, &fenster, {}});
 }
 
+// [Printing, fonts, help]
+
+QPrinter& FakePlattform::Druckerobjekt()
+{
+    if (m_Drucker == nullptr) {
+        m_Drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_Drucker->setOutputFormat(QPrinter::PdfFormat);
+        m_Drucker->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *m_Drucker;
+}
+
+void FakePlattform::DruckeInPdf(const QString& datei)
+{
+    Druckerobjekt().setOutputFileName(datei);
+}
+
+QPrinter& FakePlattform::Drucker()
+{
+    ++DruckerAbrufe;
+    if (KeinDrucker) {
+        throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+    }
+    return Druckerobjekt();
+}
+
+void FakePlattform::ZeigeDruckerDialog(QWidget*, QPrinter& drucker)
+{
+    DruckerDialoge.append({&drucker, QApplication::focusWidget()});
+    if (DruckerDialogFehler) {
+        throw *DruckerDialogFehler;
+    }
+    if (BeiDruckerDialog) {
+        BeiDruckerDialog(drucker);
+    }
+}
+
+std::optional<SchriftWahl> FakePlattform::ZeigeSchriftDialog(QWidget*, const SchriftWahl& start)
+{
+    SchriftFragen.append(start);
+    if (SchriftFehler) {
+        throw *SchriftFehler;
+    }
+    return SchriftAntworten.isEmpty() ? std::nullopt : SchriftAntworten.dequeue();
+}
+
+void FakePlattform::ZeigeHilfe(QWidget*, const QString& datei, int kontext)
+{
+    HilfeAufrufe.append({datei, kontext, QApplication::focusWidget()});
+}
+
+// [About window]
+
+int FakePlattform::ZeigeModal(QDialog& dialog)
+{
+    ModalAufrufe.append(
+        {&dialog, dialog.objectName(), dialog.frameGeometry(), QApplication::focusWidget()});
+    if (BeiModal) {
+        BeiModal(dialog);
+    }
+    return dialog.result();
+}
+
 QStringList FakePlattform::MeldungsTexte() const
 {
     QStringList texte;

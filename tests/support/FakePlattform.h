@@ -3,12 +3,14 @@
 #include "platform/Plattform.h"
 
 #include <QPointer>
+#include <QPrinter>
 #include <QQueue>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmora::test {
@@ -73,10 +75,46 @@ public:
     void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
     // [Printing, fonts, help]
+    // A real printer that prints into the PDF file a test names with DruckeInPdf; without
+    // a file it refuses the job as a broken printer would.
+    void DruckeInPdf(const QString& datei);
+    QPrinter& Druckerobjekt(); // the same printer, also while KeinDrucker holds
+    bool KeinDrucker = false;  // Drucker() fails as on a system without a printer
+    int DruckerAbrufe = 0;
+
+    struct DruckerDialogAufruf
+    {
+        QPrinter* Drucker;
+        QPointer<QWidget> Fokus;
+    };
+    QVector<DruckerDialogAufruf> DruckerDialoge;
+    std::function<void(QPrinter&)> BeiDruckerDialog; // what the user sets in the dialog
+    std::optional<PlattformFehler> DruckerDialogFehler;
+
+    QVector<SchriftWahl> SchriftFragen;                  // the start values of each dialog
+    QQueue<std::optional<SchriftWahl>> SchriftAntworten; // empty: cancel
+    std::optional<PlattformFehler> SchriftFehler;        // instead of the dialog
+
+    struct HilfeAufruf
+    {
+        QString Datei;
+        int Kontext;
+        QPointer<QWidget> Fokus; // the focused control when the help was asked for
+    };
+    QVector<HilfeAufruf> HilfeAufrufe;
+
+    QPrinter& Drucker() override;
+    void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) override;
+    std::optional<SchriftWahl> ZeigeSchriftDialog(QWidget* eltern,
+                                                  const SchriftWahl& start) override;
+    void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
     // [About window]
 
     QStringList MeldungsTexte() const;
+
+private:
+    std::unique_ptr<QPrinter> m_Drucker; // made on first use
 };
 
 } // namespace velmora::test

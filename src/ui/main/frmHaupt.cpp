@@ -5,6 +5,7 @@
 #include "core/text/Datei.h"
 #include "core/text/DateiFehler.h"
 #include "core/text/Titel.h"
+#include "platform/Drucken.h"
 #include "platform/Plattform.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/Fenster.h"
@@ -415,7 +416,44 @@ bool frmHaupt::eventFilter(QObject* objekt, QEvent* ereignis)
             }
         }
     }
+    if (IstHilfeTaste(objekt, ereignis)) {
+        // A menu that is open closes first, as when one of its items runs.
+        for (QMenu* menue : {mnuDatei, mnuSchrift, mnuHilfe}) {
+            if (menue->isVisible()) {
+                menue->close();
+            }
+        }
+        OeffneHilfe();
+        ereignis->accept();
+        return true;
+    }
     return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+// F1 anywhere in the window, in its menu bar or in one of its open menus. No control and
+// no menu item has a help context other than the window's, so every F1 opens the same page.
+bool frmHaupt::IstHilfeTaste(QObject* objekt, QEvent* ereignis) const
+{
+    if (ereignis->type() != QEvent::KeyPress || !objekt->isWidgetType()) {
+        return false;
+    }
+    const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    if (taste->key() != Qt::Key_F1 ||
+        (taste->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const auto* steuerelement = static_cast<QWidget*>(objekt);
+    return steuerelement->window() == this || steuerelement == mnuDatei ||
+           steuerelement == mnuSchrift || steuerelement == mnuHilfe;
+}
+
+void frmHaupt::OeffneHilfe()
+{
+    // Through the program's folder, so that a file dialog that changed the current
+    // directory does not lose the help file.
+    const QString datei =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(m_HilfeDatei);
+    m_Plattform.ZeigeHilfe(this, datei, m_HilfeKontext);
 }
 
 void frmHaupt::cmdCode_Click()
@@ -600,12 +638,78 @@ void frmHaupt::cmdDelete_Click()
     Text1->setFocus();
 }
 
+void frmHaupt::mnuDrucken_Click()
+{
+    const std::string text = Text1->AnsiText();
+    if (text.empty()) {
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, QStringLiteral("Es ist kein Text vorhanden!"), Stil::Stop,
+                                 FehlerTitel);
+        return;
+    }
+    try {
+        DruckeText(m_Plattform.Drucker(), DekodiereAnsi(text));
+    } catch (const PlattformFehler& fehler) {
+        // A printer that fails ends the command, not the program.
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+    }
+    Text1->setFocus();
+}
+
+void frmHaupt::mnuEinrichtung_Click()
+{
+    try {
+        m_Plattform.ZeigeDruckerDialog(this, m_Plattform.Drucker());
+    } catch (const PlattformFehler& fehler) {
+        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+    }
+}
+
+void frmHaupt::mnuAuswahl_Click()
+{
+    try {
+        const std::optional<SchriftWahl> wahl = m_Plattform.ZeigeSchriftDialog(this, m_Schriftwahl);
+        if (!wahl) {
+            return;
+        }
+        m_Schriftwahl = *wahl;
+        UebernehmeSchrift(*wahl);
+    } catch (const PlattformFehler& fehler) {
+        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+    }
+}
+
+// Name, size and italic, one after the other, so that a value the editor refuses leaves
+// those before it in effect. The weight stays regular whatever was chosen.
+void frmHaupt::UebernehmeSchrift(const SchriftWahl& wahl)
+{
+    QFont schrift = Text1->font();
+    if (wahl.Name.trimmed().isEmpty()) {
+        throw BildeWertFehler();
+    }
+    schrift.setFamily(wahl.Name);
+    Text1->setFont(schrift);
+    if (!(wahl.Groesse > 0)) {
+        throw BildeWertFehler();
+    }
+    schrift.setPointSizeF(wahl.Groesse);
+    Text1->setFont(schrift);
+    schrift.setItalic(wahl.Kursiv);
+    Text1->setFont(schrift);
+}
+
+void frmHaupt::mnuInhalt_Click()
+{
+    Text1->setFocus();
+    // One F1 press, handled once this command has returned, exactly as a real one.
+    QCoreApplication::postEvent(Text1, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    QCoreApplication::postEvent(Text1,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+}
+
 // Commands whose behaviour arrives with their own change; present so that menus and
 // buttons are complete.
-void frmHaupt::mnuDrucken_Click() {}
-void frmHaupt::mnuEinrichtung_Click() {}
-void frmHaupt::mnuAuswahl_Click() {}
-void frmHaupt::mnuInhalt_Click() {}
 void frmHaupt::mnuInfo_Click() {}
 
 } // namespace velmora

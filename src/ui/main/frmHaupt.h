@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cipher/SichereChiffre.h"
+#include "platform/SchriftWahl.h"
 
 #include <QMainWindow>
 
@@ -122,6 +123,9 @@ private:
     enum class Art { Sicher, Einfach };
     void FuehreAus(Richtung richtung, Art art);
     bool IstFensterKuerzel(const QKeyCombination& taste) const;
+    bool IstHilfeTaste(QObject* objekt, QEvent* ereignis) const;
+    void OeffneHilfe();
+    void UebernehmeSchrift(const SchriftWahl& wahl);
 
     Plattform& m_Plattform;
     // The hover tracker and its tooltip window, loaded with this window.
@@ -129,6 +133,8 @@ private:
     Schluessel m_Schluessel;
     QString m_HilfeDatei;
     int m_HilfeKontext = 0;
+    // The font dialog's own values: the last confirmed font, before that none at size 8.
+    SchriftWahl m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
     QSize m_FesteGroesse;
     QString m_DialogDateiname;

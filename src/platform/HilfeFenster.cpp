@@ -1,0 +1,51 @@
+#include "platform/HilfeFenster.h"
+
+#include <QFile>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+HilfeFenster::HilfeFenster(QWidget* eltern) : QWidget(eltern, Qt::Window)
+{
+    setObjectName(QStringLiteral("HilfeFenster"));
+    setWindowTitle(QStringLiteral("Velmora - Hilfe"));
+    setAccessibleName(windowTitle());
+    m_Browser = new QTextBrowser(this);
+    m_Browser->setObjectName(QStringLiteral("HilfeText"));
+    m_Browser->setAccessibleName(QStringLiteral("Hilfetext"));
+    m_Browser->setOpenExternalLinks(true);
+    auto* anordnung = new QVBoxLayout(this);
+    anordnung->setContentsMargins(0, 0, 0, 0);
+    anordnung->addWidget(m_Browser);
+    resize(560, 480);
+    auto* schliessen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(schliessen, &QShortcut::activated, this, &QWidget::close);
+}
+
+void HilfeFenster::Zeige(const QString& datei, int kontext)
+{
+    QFile hilfe(datei);
+    if (hilfe.open(QIODevice::ReadOnly)) {
+        const QByteArray inhalt = hilfe.readAll();
+        // Relative links and pictures resolve beside the help file.
+        m_Browser->document()->setBaseUrl(QUrl::fromLocalFile(datei));
+        m_Browser->setHtml(QString::fromUtf8(inhalt));
+        m_Browser->scrollToAnchor(QString::number(kontext));
+    } else {
+        m_Browser->setPlainText(
+            QStringLiteral("Die Hilfedatei „%1“ ist nicht vorhanden oder kann nicht gelesen "
+                           "werden.")
+                .arg(datei));
+    }
+    show();
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "platform/PlattformFehler.h"
+
+#include <utility>
+
+namespace velmora {
+
+PlattformFehler::PlattformFehler(int nummer, QString beschreibung)
+    : m_Nummer(nummer), m_Beschreibung(std::move(beschreibung)),
+      m_Utf8(m_Beschreibung.toStdString())
+{
+}
+
+PlattformFehler BildeDruckerFehler(DruckerProblem problem)
+{
+    const char16_t* text = u"";
+    switch (problem) {
+    case DruckerProblem::KeinDrucker:
+        text = u"Es ist kein Drucker installiert.";
+        break;
+    case DruckerProblem::AuftragAbgelehnt:
+        text = u"Der Drucker hat den Druckauftrag nicht angenommen.";
+        break;
+    case DruckerProblem::DialogGehtNichtAuf:
+        text = u"Die Druckereinrichtung kann nicht geöffnet werden.";
+        break;
+    }
+    return PlattformFehler(PlattformFehlernummer::Druckerfehler, QString::fromUtf16(text));
+}
+
+PlattformFehler BildeWertFehler()
+{
+    return PlattformFehler(PlattformFehlernummer::UngueltigerEigenschaftswert,
+                           QStringLiteral("Ungültiger Eigenschaftswert"));
+}
+
+} // namespace velmora

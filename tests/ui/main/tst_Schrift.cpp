@@ -1,0 +1,245 @@
+// The font command: the dialog's own remembered values, what reaches the editor, cancel and
+// failures with the fake platform; and the real font dialog of the Qt platform.
+#include "FakePlattform.h"
+#include "platform/QtPlattform.h"
+#include "ui/main/EditorFeld.h"
+#include "ui/main/frmHaupt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+const SchriftWahl Anfang{QString(), 8, false, false};
+
+} // namespace
+
+namespace velmora {
+// Readable values when a comparison fails.
+char* toString(const SchriftWahl& w)
+{
+    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4}")
+                               .arg(w.Name)
+                               .arg(w.Groesse)
+                               .arg(w.Fett ? "fett" : "normal", w.Kursiv ? "kursiv" : "gerade"));
+}
+} // namespace velmora
+
+Q_DECLARE_METATYPE(velmora::SchriftWahl)
+
+class tst_Schrift : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::FakePlattform> m_Plattform;
+    std::unique_ptr<frmHaupt> m_Fenster;
+
+    frmHaupt& F() { return *m_Fenster; }
+
+    void WaehleSchrift(std::optional<SchriftWahl> antwort)
+    {
+        m_Plattform->SchriftAntworten.enqueue(antwort);
+        F().mnuAuswahl->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        m_Plattform = std::make_unique<test::FakePlattform>();
+        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
+        m_Fenster->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
+        F().txtKey->setFocus();
+    }
+    void cleanup()
+    {
+        m_Fenster.reset();
+        m_Plattform.reset();
+    }
+
+    void abbrechenAendertNichts()
+    {
+        const QFont vorher = F().Text1->font();
+        WaehleSchrift(std::nullopt);
+        WaehleSchrift(std::nullopt);
+
+        // Before any confirmation the dialog starts on its own values, not the editor's.
+        QCOMPARE(m_Plattform->SchriftFragen, (QVector<SchriftWahl>{Anfang, Anfang}));
+        QCOMPARE(F().Text1->font(), vorher);
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().txtKey));
+
+        // Cancelling after a confirmation keeps the confirmed font in the editor and in
+        // the dialog.
+        const SchriftWahl serif{QStringLiteral("Liberation Serif"), 14, false, true};
+        WaehleSchrift(serif);
+        const QFont bestaetigt = F().Text1->font();
+        WaehleSchrift(std::nullopt);
+        WaehleSchrift(std::nullopt);
+        QCOMPARE(F().Text1->font(), bestaetigt);
+        QCOMPARE(m_Plattform->SchriftFragen.mid(3), (QVector<SchriftWahl>{serif, serif}));
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+    }
+
+    void bestaetigen_data()
+    {
+        QTest::addColumn<SchriftWahl>("wahl");
+        // clang-format off
+        QTest::newRow("regular")     << SchriftWahl{"Liberation Serif", 12, false, false};
+        QTest::newRow("bold")        << SchriftWahl{"Liberation Mono", 10, true, false};
+        QTest::newRow("italic")      << SchriftWahl{"Liberation Sans", 16, false, true};
+        QTest::newRow("bold italic") << SchriftWahl{"DejaVu Serif", 9.5, true, true};
+        // clang-format on
+    }
+
+    void bestaetigen()
+    {
+        QFETCH(SchriftWahl, wahl);
+        WaehleSchrift(wahl);
+
+        const QFont schrift = F().Text1->font();
+        QCOMPARE(schrift.family(), wahl.Name);
+        QCOMPARE(schrift.pointSizeF(), wahl.Groesse);
+        QCOMPARE(schrift.italic(), wahl.Kursiv);
+        // Bold never reaches the editor, and neither does any other effect.
+        QVERIFY(!schrift.bold());
+        QCOMPARE(schrift.weight(), QFont::Normal);
+        QVERIFY(!schrift.underline());
+        QVERIFY(!schrift.strikeOut());
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().txtKey));
+
+        // The next opening shows what was confirmed, bold included.
+        WaehleSchrift(std::nullopt);
+        QCOMPARE(m_Plattform->SchriftFragen, (QVector<SchriftWahl>{Anfang, wahl}));
+    }
+
+    void fehler_data()
+    {
+        QTest::addColumn<bool>("dialogFehler");
+        QTest::addColumn<SchriftWahl>("wahl");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("name"); // the editor's font name afterwards
+        QTest::addColumn<bool>("gemerkt"); // the dialog opens on wahl next time
+        const SchriftWahl nichts;
+        // clang-format off
+        QTest::newRow("dialog fails")   << true  << nichts << "Das Schriftfenster kann nicht geöffnet werden."
+                                        << "" << false;
+        QTest::newRow("size 0 refused") << false << SchriftWahl{"Liberation Serif", 0, false, true}
+                                        << "Ungültiger Eigenschaftswert" << "Liberation Serif" << true;
+        QTest::newRow("no name")        << false << SchriftWahl{"", 12, false, true}
+                                        << "Ungültiger Eigenschaftswert" << "" << true;
+        // clang-format on
+    }
+
+    void fehler()
+    {
+        QFETCH(bool, dialogFehler);
+        QFETCH(SchriftWahl, wahl);
+        QFETCH(QString, meldung);
+        QFETCH(QString, name);
+        QFETCH(bool, gemerkt);
+        const QFont vorher = F().Text1->font();
+        if (dialogFehler) {
+            m_Plattform->SchriftFehler = PlattformFehler(32001, meldung);
+        }
+        WaehleSchrift(wahl);
+
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{meldung});
+        QCOMPARE(m_Plattform->Meldungen[0].Stil, 16);
+        QCOMPARE(m_Plattform->Meldungen[0].Titel, QStringLiteral("Fehler!"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().txtKey));
+        // What was copied before the failure stays; nothing after it arrives.
+        const QFont schrift = F().Text1->font();
+        QCOMPARE(schrift.family(), name.isEmpty() ? vorher.family() : name);
+        QCOMPARE(schrift.pointSizeF(), vorher.pointSizeF());
+        QCOMPARE(schrift.italic(), vorher.italic());
+
+        m_Plattform->SchriftFehler.reset();
+        WaehleSchrift(std::nullopt);
+        QCOMPARE(m_Plattform->SchriftFragen.constLast(), gemerkt ? wahl : Anfang);
+    }
+
+    // The real dialog: Qt's own, every font listed, no effects, on the start values; and
+    // what it gives back.
+    void echterSchriftDialog_data()
+    {
+        QTest::addColumn<SchriftWahl>("start");
+        QTest::addColumn<bool>("bestaetigen");
+        // clang-format off
+        QTest::newRow("first opening, cancel")  << Anfang << false;
+        QTest::newRow("first opening, confirm") << Anfang << true;
+        QTest::newRow("remembered italic")      << SchriftWahl{"Liberation Sans", 12, false, true} << true;
+        QTest::newRow("remembered bold")        << SchriftWahl{"Liberation Serif", 20, true, false} << false;
+        // clang-format on
+    }
+
+    void echterSchriftDialog()
+    {
+        QFETCH(SchriftWahl, start);
+        QFETCH(bool, bestaetigen);
+        const QFont gewaehlt = [] {
+            QFont f(QStringLiteral("Liberation Serif"), 14);
+            f.setBold(true);
+            f.setItalic(true);
+            return f;
+        }();
+
+        QtPlattform plattform;
+        bool gesehen = false;
+        QTimer suche;
+        connect(&suche, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            suche.stop();
+            gesehen = true;
+            QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
+            // No filter: screen and printer fonts alike.
+            for (auto filter : {QFontDialog::ScalableFonts, QFontDialog::NonScalableFonts,
+                                QFontDialog::MonospacedFonts, QFontDialog::ProportionalFonts}) {
+                QVERIFY(!dialog->testOption(filter));
+            }
+            for (auto* effekt : dialog->findChildren<QCheckBox*>()) {
+                QVERIFY2(!effekt->isVisibleTo(dialog), qPrintable(effekt->text()));
+            }
+            const QFont anfang = dialog->currentFont();
+            QCOMPARE(anfang.pointSizeF(), start.Groesse);
+            QCOMPARE(anfang.italic(), start.Kursiv);
+            QCOMPARE(anfang.bold(), start.Fett);
+            if (!start.Name.isEmpty()) {
+                QCOMPARE(anfang.family(), start.Name);
+            }
+            if (bestaetigen) {
+                dialog->setCurrentFont(gewaehlt);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        suche.start(10);
+        const std::optional<SchriftWahl> ergebnis = plattform.ZeigeSchriftDialog(&F(), start);
+
+        QVERIFY(gesehen);
+        if (!bestaetigen) {
+            QVERIFY(!ergebnis.has_value());
+            return;
+        }
+        QVERIFY(ergebnis.has_value());
+        QCOMPARE(*ergebnis, (SchriftWahl{QStringLiteral("Liberation Serif"), 14, true, true}));
+    }
+};
+
+QTEST_MAIN(tst_Schrift)
+#include "tst_Schrift.moc"
