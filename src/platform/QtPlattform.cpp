@@ -275,11 +275,4 @@ void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)
     m_Hilfe->Zeige(datei, kontext);
 }
 
-// [About window]
-
-int QtPlattform::ZeigeModal(QDialog& dialog)
-{
-    return dialog.exec();
-}
-
 } // namespace velmora

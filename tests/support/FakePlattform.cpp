@@ -130,18 +130,6 @@ void FakePlattform::ZeigeHilfe(QWidget*, const QString& datei, int kontext)
     HilfeAufrufe.append({datei, kontext, QApplication::focusWidget()});
 }
 
-// [About window]
-
-int FakePlattform::ZeigeModal(QDialog& dialog)
-{
-    ModalAufrufe.append(
-        {&dialog, dialog.objectName(), dialog.frameGeometry(), QApplication::focusWidget()});
-    if (BeiModal) {
-        BeiModal(dialog);
-    }
-    return dialog.result();
-}
-
 QStringList FakePlattform::MeldungsTexte() const
 {
     QStringList texte;
