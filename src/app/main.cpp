@@ -1,6 +1,6 @@
 #include "platform/QtPlattform.h"
+#include "ui/about/Programmstart.h"
 #include "ui/main/Fenster.h"
-#include "ui/main/frmHaupt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
 
     velmora::RichteSchriftenEin();
     velmora::QtPlattform plattform;
-    velmora::frmHaupt haupt(plattform);
-    haupt.show();
+    velmora::Programmstart start(plattform);
+    start.Starte();
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QPrinter;
+class QDialog;
 class QWidget;
 
 namespace velmora {
@@ -96,6 +97,9 @@ public:
     virtual void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) = 0;
 
     // [About window]
+    // Shows the dialog modal to the whole program and returns once it has closed, with the
+    // dialog's result code.
+    virtual int ZeigeModal(QDialog& dialog) = 0;
 };
 
 // Shows the hourglass for as long as it lives, also when the work in between throws.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -273,6 +274,13 @@ void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)
         m_Hilfe = new HilfeFenster(eltern);
     }
     m_Hilfe->Zeige(datei, kontext);
+}
+
+// [About window]
+
+int QtPlattform::ZeigeModal(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 } // namespace velmora

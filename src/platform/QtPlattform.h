@@ -42,6 +42,7 @@ public:
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
     // [About window]
+    int ZeigeModal(QDialog& dialog) override;
 
 private:
     bool m_Sanduhr = false;

@@ -1,6 +1,7 @@
 #include "FakePlattform.h"
 
 #include <QApplication>
+#include <QDialog>
 
 namespace velmora::test {
 
@@ -128,6 +129,18 @@ std::optional<SchriftWahl> FakePlattform::ZeigeSchriftDialog(QWidget*, const Sch
 void FakePlattform::ZeigeHilfe(QWidget*, const QString& datei, int kontext)
 {
     HilfeAufrufe.append({datei, kontext, QApplication::focusWidget()});
+}
+
+// [About window]
+
+int FakePlattform::ZeigeModal(QDialog& dialog)
+{
+    ModalAufrufe.append(
+        {&dialog, dialog.objectName(), dialog.frameGeometry(), QApplication::focusWidget()});
+    if (BeiModal) {
+        BeiModal(dialog);
+    }
+    return dialog.result();
 }
 
 QStringList FakePlattform::MeldungsTexte() const

@@ -2,6 +2,7 @@
 
 #include "platform/Plattform.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QQueue>
@@ -110,6 +111,19 @@ public:
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
     // [About window]
+    // Every modal showing, as it stood when it was asked for. BeiModal plays the user: it may
+    // show the dialog and press its buttons; without it the dialog closes unanswered.
+    struct ModalAufruf
+    {
+        QPointer<QDialog> Dialog;
+        QString Name;            // the dialog's object name
+        QRect Rahmen;            // its frame geometry
+        QPointer<QWidget> Fokus; // the focused control at that moment
+    };
+    QVector<ModalAufruf> ModalAufrufe;
+    std::function<void(QDialog&)> BeiModal;
+
+    int ZeigeModal(QDialog& dialog) override;
 
     QStringList MeldungsTexte() const;
 

@@ -7,6 +7,7 @@
 #include "core/text/Titel.h"
 #include "platform/Drucken.h"
 #include "platform/Plattform.h"
+#include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/Fenster.h"
 #include "ui/main/ReSize.h"
@@ -708,8 +709,13 @@ void frmHaupt::mnuInhalt_Click()
                                 new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
 }
 
-// Commands whose behaviour arrives with their own change; present so that menus and
-// buttons are complete.
-void frmHaupt::mnuInfo_Click() {}
+void frmHaupt::mnuInfo_Click()
+{
+    Text1->setFocus();
+    // Built afresh, so it centres itself again; the main window stays as it is.
+    frmInfo info(this);
+    m_Plattform.ZeigeModal(info);
+    activateWindow();
+}
 
 } // namespace velmora
