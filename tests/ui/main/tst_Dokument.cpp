@@ -217,12 +217,25 @@ private:
         return true;
     }
 
+    // The new text's path, taken as a relative name in the program's folder, which is the
+    // current directory: the only place where a mistaken write to it could land.
+    static QString NeuImProgrammordner()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("C:\\Neu.txt"));
+    }
+
     static bool BrauchtRechte(const QStringList& schritte)
     {
         return ::geteuid() == 0 && schritte.join(u' ').contains(QStringLiteral("sperre"));
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Left by an earlier faulty build, it would fail every later run.
+        QFile::remove(NeuImProgrammordner());
+    }
+
     void init()
     {
         m_Ordner = std::make_unique<QTemporaryDir>();
@@ -379,7 +392,7 @@ private slots:
         }
         // Only Save As asks for a file name, and no step writes to the new text's path.
         QCOMPARE(m_Plattform->SpeichernFragen.size(), schritte.filter("unter").size());
-        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+        QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
     }
 
     void dialogWunsch_data()
@@ -611,7 +624,7 @@ private slots:
         QVERIFY(Jetzt() == zustand);
         QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::Files), dateienVorher);
         QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
-        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+        QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
         QVERIFY(!QFileInfo::exists(Pfad("Neu.txt")));
         QVERIFY(m_Plattform->Meldungen.size() == vorher.filter("loesche").size());
 
@@ -629,7 +642,7 @@ private slots:
         speichere();
         QCOMPARE(m_Plattform->SpeichernFragen.size(), 2);
         QCOMPARE(Lies(Pfad("neu.cry")), Bytes(F().Text1->AnsiText()) + "\r\n");
-        QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Neu.txt")));
+        QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
     }
 
     void speichernSchreibtGeoeffneteDatei()
