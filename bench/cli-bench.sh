@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Times velmora-cli on generated text against cat of the same file (the I/O floor) and, for
+# the simple rotation, against tr with the matching character ranges, all in the same run,
+# and prints the ratios. Usage: bench/cli-bench.sh [rounds]   (needs bash 5 for EPOCHREALTIME)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+runden=${1:-5}
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target velmora-cli >/dev/null
+cli="$build/src/cli/velmora-cli"
+
+arbeit=$(mktemp -d "${TMPDIR:-/tmp}/velmora-cli-bench.XXXXXX")
+trap 'rm -rf "$arbeit"' EXIT
+ein="$arbeit/ein.txt"
+aus="$arbeit/aus.txt"
+datei="$arbeit/datei.cry"
+
+jetzt() { local t=${EPOCHREALTIME//[.,]/}; echo "$t"; }
+
+lauf_cat() { cat "$ein" >"$aus"; }
+lauf_tr() { tr 'A-Za-z0-9' 'D-ZA-Cd-za-c3-90-2' <"$ein" >"$aus"; }
+lauf_sicher() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" >"$aus"; }
+lauf_einfach() { "$cli" encrypt --simple "$ein" >"$aus"; }
+# Into an OUTPUT file: temporary file, fsync and rename on top of the cipher.
+lauf_datei() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" "$datei"; }
+
+# Microseconds per call, one batch of $1 calls of $2.
+stapel() {
+    local anzahl=$1 befehl=$2 a b i
+    a=$(jetzt)
+    for ((i = 0; i < anzahl; i++)); do "$befehl"; done
+    b=$(jetzt)
+    echo $(((b - a) / anzahl))
+}
+
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+werkzeuge=(cat tr sicher einfach datei)
+echo "velmora-cli $(git -C "$root" rev-parse --short HEAD 2>/dev/null || true), $runden rounds, median time per call"
+for groesse in 32768 1048576 67108864; do
+    # Letters, digits and line breaks, as base64 of random bytes.
+    head -c $((groesse * 3 / 4 + 100)) /dev/urandom | base64 -w 76 >"$ein"
+    truncate -s "$groesse" "$ein"
+    case $groesse in
+    32768) anzahl=200 name="32 KiB" ;;
+    1048576) anzahl=20 name="1 MiB" ;;
+    *) anzahl=1 name="64 MiB" ;;
+    esac
+
+    # The rotation must be the same one tr does, or the comparison says nothing.
+    lauf_einfach && cp "$aus" "$arbeit/einfach" && lauf_tr
+    cmp -s "$aus" "$arbeit/einfach" || { echo "velmora-cli --simple and tr differ" >&2; exit 1; }
+    lauf_sicher
+    "$cli" decrypt --key VELMORAKEY --letter C "$aus" | cmp -s - "$ein" ||
+        { echo "secure round trip failed" >&2; exit 1; }
+
+    declare -A zeiten=()
+    for ((r = 0; r < runden; r++)); do
+        for w in "${werkzeuge[@]}"; do
+            zeiten[$w]+="$(stapel "$anzahl" "lauf_$w") "
+        done
+    done
+    declare -A m=()
+    for w in "${werkzeuge[@]}"; do
+        # shellcheck disable=SC2086
+        m[$w]=$(median ${zeiten[$w]})
+    done
+    awk -v n="$name" -v cat="${m[cat]}" -v tr="${m[tr]}" -v s="${m[sicher]}" \
+        -v e="${m[einfach]}" -v d="${m[datei]}" 'BEGIN {
+        printf "%-6s  cat %8.2f ms   tr %8.2f ms   secure %8.2f ms   simple %8.2f ms   secure into OUTPUT file %8.2f ms\n",
+               n, cat / 1000, tr / 1000, s / 1000, e / 1000, d / 1000
+        printf "%-6s  secure/cat %.2f   simple/cat %.2f   simple/tr %.2f   secure/tr %.2f   OUTPUT file/cat %.2f\n",
+               n, s / cat, e / cat, e / tr, s / tr, d / cat
+        if (n == "64 MiB") {
+            printf "target at 64 MiB: within 2x of cat: secure %s (%.2f), simple %s (%.2f); as fast as tr: simple %s (%.2f), secure %s (%.2f)\n",
+                   s / cat <= 2 ? "met" : "MISSED", s / cat, e / cat <= 2 ? "met" : "MISSED", e / cat,
+                   e <= tr ? "met" : "MISSED", e / tr, s <= tr ? "met" : "MISSED", s / tr
+        }
+    }'
+    unset zeiten m
+done
