@@ -345,7 +345,8 @@ private slots:
         F().show();
         QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
         LegeDateiAn("a.txt", "Erste Datei\r\nmit 2 Zeilen\r\n");
-        LegeDateiAn("b.cry", QByteArray("\x80\xA4\xFE lone\rCR and\nLF\0NUL", 24));
+        static const char binaer[] = "\x80\xA4\xFE lone\rCR and\nLF\0NUL";
+        LegeDateiAn("b.cry", QByteArray(binaer, sizeof binaer - 1));
         LegeDateiAn("gross.txt", QByteArray(40000, 'x'));
         QVERIFY(QDir(m_Ordner.path()).mkdir("ordner"));
 
