@@ -1,6 +1,6 @@
 // The hover tracker's tick: on the same window (two platform calls and one comparison) and
 // with a search over all controls, against a scripted pointer; and the same-window tick on
-// Qt's own pointer and widget look-up. Counts the heap allocations of each tick.
+// the Qt platform. Counts the heap allocations of each tick.
 #include "platform/QtPlattform.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/modToolTip.h"
@@ -75,8 +75,9 @@ frmHaupt* Haupt = nullptr;
 
 void Zaehle(benchmark::State& state, long vorher)
 {
-    state.counters["Allokationen/Tick"] = benchmark::Counter(
-        static_cast<double>(Allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+    state.counters["Allokationen/Tick"] =
+        benchmark::Counter(static_cast<double>(Allokationen.load() - vorher) /
+                           static_cast<double>(state.iterations()));
 }
 
 void BM_TickGleichesFenster(benchmark::State& state)
@@ -116,12 +117,23 @@ void BM_TickMitSuche(benchmark::State& state)
 }
 BENCHMARK(BM_TickMitSuche)->Arg(0)->Arg(1);
 
-// The same-window tick on Qt's pointer and its widget under a point, lifted to the control.
+// The same-window tick on the Qt platform: with range 0 the pointer's position and window
+// come from the events the platform follows, with range 1 from Qt's look-up (on X11 two
+// round trips to the server, which this offscreen run does not show).
 void BM_TickGleichesFensterQt(benchmark::State& state)
 {
     modToolTip& tracker = *Haupt->ToolTip();
     Bank->Echt = true;
-    QCursor::setPos(Haupt->cmdNew->mapToGlobal(Haupt->cmdNew->rect().center()));
+    const QPoint neu = Haupt->cmdNew->mapToGlobal(Haupt->cmdNew->rect().center());
+    if (state.range(0) == 0) {
+        QCursor::setPos(neu);
+        QCoreApplication::processEvents();
+    } else {
+        // The pointer left the window as far as the events tell, then moved unseen.
+        QCursor::setPos(Haupt->frameGeometry().bottomRight() + QPoint(20, 20));
+        QCoreApplication::processEvents();
+        QCursor::setPos(neu);
+    }
     tracker.VerfolgeMaus();
     if (tracker.AktHwnd != Haupt->cmdNew) {
         state.SkipWithError("cmdNew is not under the pointer");
@@ -134,7 +146,7 @@ void BM_TickGleichesFensterQt(benchmark::State& state)
     }
     Zaehle(state, vorher);
 }
-BENCHMARK(BM_TickGleichesFensterQt);
+BENCHMARK(BM_TickGleichesFensterQt)->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -137,6 +137,10 @@ std::optional<QString> QtPlattform::ZeigeSpeichernDialog(QWidget* eltern,
 
 QPoint QtPlattform::HoleZeigerposition()
 {
+    m_ZeigerSpur.Beobachte();
+    if (m_ZeigerSpur.Fenster() != nullptr) {
+        return m_ZeigerSpur.Position();
+    }
     return QCursor::pos();
 }
 
@@ -147,7 +151,16 @@ QPoint QtPlattform::HoleZeigerposition()
 // window's own surface, not a control.
 QWidget* QtPlattform::FindeFensterAmPunkt(QPoint punkt)
 {
-    QWidget* widget = QApplication::widgetAt(punkt);
+    QWidget* widget = nullptr;
+    QWidget* fenster = punkt == m_ZeigerSpur.Position() ? m_ZeigerSpur.Fenster() : nullptr;
+    if (fenster != nullptr) {
+        widget = fenster->childAt(fenster->mapFromGlobal(punkt));
+        if (widget == nullptr) {
+            widget = fenster;
+        }
+    } else {
+        widget = QApplication::widgetAt(punkt);
+    }
     while (widget != nullptr && !widget->isWindow()) {
         const QString name = widget->objectName();
         const auto* hauptfenster = qobject_cast<const QMainWindow*>(widget->parentWidget());

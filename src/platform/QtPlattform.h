@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Plattform.h"
+#include "platform/ZeigerSpur.h"
 
 #include <QPointer>
 
@@ -46,6 +47,7 @@ public:
 
 private:
     bool m_Sanduhr = false;
+    ZeigerSpur m_ZeigerSpur;
     std::unique_ptr<QPrinter> m_Drucker;
     QPointer<HilfeFenster> m_Hilfe;
 };

@@ -35,15 +35,26 @@ private:
 
     static QPoint Mitte(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
+    // Offscreen, moving the pointer sends the events of a real one, which the platform
+    // follows.
+    static void Bewege(QPoint punkt)
+    {
+        QCursor::setPos(punkt);
+        QCoreApplication::processEvents();
+    }
+
     void Tick(QPoint zeiger)
     {
-        QCursor::setPos(zeiger);
+        Bewege(zeiger);
         T().VerfolgeMaus();
     }
 
 private slots:
     void init()
     {
+        // Away from where the window opens: the offscreen platform sends crossing events
+        // only for pointer moves, not for a window that opens under a resting pointer.
+        Bewege(QPoint(1, 1));
         m_Plattform = std::make_unique<QtPlattform>();
         m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
         m_Fenster->show();
@@ -97,7 +108,15 @@ private slots:
         } else {
             punkt = Mitte(F().findChild<QWidget*>(wo));
         }
+        // Asked for a point away from the pointer, the platform asks Qt; for the point
+        // under the pointer it answers from the pointer's own events.
+        Bewege(F().frameGeometry().bottomRight() + QPoint(20, 20));
         const QWidget* ist = m_Plattform->FindeFensterAmPunkt(punkt);
+        QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
+        QCOMPARE(m_Plattform->HoleZeigerposition(), QCursor::pos());
+        Bewege(punkt);
+        QCOMPARE(m_Plattform->HoleZeigerposition(), punkt);
+        ist = m_Plattform->FindeFensterAmPunkt(punkt);
         QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
     }
 
