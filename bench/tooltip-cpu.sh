@@ -11,7 +11,7 @@ dauer=${DAUER:-10}
 if [ -z "${VELMORA:-}" ]; then
     build="$root/build-bench-tooltip"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
+        -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" -j 2 --target velmora >/dev/null
     export VELMORA="$build/src/app/velmora"
 fi
