@@ -16,10 +16,17 @@
 #include <cstdlib>
 #include <memory>
 
-// Every malloc, calloc and realloc of the process, Qt's included, passes through here.
+// Every malloc, calloc and realloc of the process, Qt's included, passes through here;
+// under AddressSanitizer, which brings its own, nothing is counted.
 namespace {
 std::atomic<long> Allokationen{0};
-}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Gezaehlt = false;
+#else
+constexpr bool Gezaehlt = true;
+#endif
+} // namespace
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -40,13 +47,14 @@ void* realloc(void* alt, std::size_t groesse)
     return __libc_realloc(alt, groesse);
 }
 }
+#endif
 
 using namespace velmora;
 
 namespace {
 
 // The real platform with a scripted pointer and window operations that do nothing, so that
-// only the tracker is measured. With echt set, the pointer and the window under it come
+// only the tracker is measured. With Echt set, the pointer and the window under it come
 // from Qt.
 class Bankplattform : public QtPlattform
 {
@@ -75,6 +83,9 @@ frmHaupt* Haupt = nullptr;
 
 void Zaehle(benchmark::State& state, long vorher)
 {
+    if (!Gezaehlt) {
+        return;
+    }
     state.counters["Allokationen/Tick"] =
         benchmark::Counter(static_cast<double>(Allokationen.load() - vorher) /
                            static_cast<double>(state.iterations()));
