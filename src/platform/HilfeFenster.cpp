@@ -17,6 +17,8 @@ HilfeFenster::HilfeFenster(QWidget* eltern) : QWidget(eltern, Qt::Window)
     m_Browser->setObjectName(QStringLiteral("HilfeText"));
     m_Browser->setAccessibleName(QStringLiteral("Hilfetext"));
     m_Browser->setOpenExternalLinks(true);
+    // Read and copied with the keyboard as well.
+    m_Browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     auto* anordnung = new QVBoxLayout(this);
     anordnung->setContentsMargins(0, 0, 0, 0);
     anordnung->addWidget(m_Browser);

@@ -267,10 +267,17 @@ std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
     // so that the effects can be taken away: it has no option for that.
     QFontDialog dialog(anfang, eltern);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    QGroupBox* effekte = nullptr;
+    QGroupBox* beispiel = nullptr;
     for (auto* gruppe : dialog.findChildren<QGroupBox*>()) {
-        if (!gruppe->findChildren<QCheckBox*>().isEmpty()) {
-            gruppe->hide();
+        (gruppe->findChildren<QCheckBox*>().isEmpty() ? beispiel : effekte) = gruppe;
+    }
+    if (effekte != nullptr) {
+        // The sample shares the effects' row, which would shrink to nothing without them.
+        if (beispiel != nullptr) {
+            beispiel->setMinimumHeight(effekte->sizeHint().height());
         }
+        effekte->hide();
     }
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -517,12 +518,17 @@ private slots:
             }
             suche.stop();
             gesehen = dialog;
+            // Closed however the checks below end, so that a failure cannot hang the test.
+            const auto schliessen = qScopeGuard([dialog] {
+                if (dialog->isVisible()) {
+                    dialog->reject();
+                }
+            });
             QVERIFY(dialog->printer() == &drucker);
             seitenbereich = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
             if (auto* knoepfe = dialog->findChild<QDialogButtonBox*>()) {
                 knopf = knoepfe->button(QDialogButtonBox::Ok)->text();
             }
-            dialog->reject();
         });
         suche.start(10);
         plattform.ZeigeDruckerDialog(F().window(), drucker);

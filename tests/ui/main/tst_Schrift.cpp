@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -205,6 +207,12 @@ private slots:
             }
             suche.stop();
             gesehen = true;
+            // Closed however the checks below end, so that a failure cannot hang the test.
+            const auto schliessen = qScopeGuard([dialog] {
+                if (dialog->isVisible()) {
+                    dialog->reject();
+                }
+            });
             QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
             // No filter: screen and printer fonts alike.
             for (auto filter : {QFontDialog::ScalableFonts, QFontDialog::NonScalableFonts,
@@ -214,6 +222,16 @@ private slots:
             for (auto* effekt : dialog->findChildren<QCheckBox*>()) {
                 QVERIFY2(!effekt->isVisibleTo(dialog), qPrintable(effekt->text()));
             }
+            // The sample keeps room to show itself.
+            int beispiele = 0;
+            for (auto* gruppe : dialog->findChildren<QGroupBox*>()) {
+                for (auto* beispiel : gruppe->findChildren<QLineEdit*>()) {
+                    ++beispiele;
+                    QVERIFY(beispiel->isVisibleTo(dialog));
+                    QVERIFY(beispiel->height() >= beispiel->minimumSizeHint().height());
+                }
+            }
+            QCOMPARE(beispiele, 1);
             const QFont anfang = dialog->currentFont();
             QCOMPARE(anfang.pointSizeF(), start.Groesse);
             QCOMPARE(anfang.italic(), start.Kursiv);
@@ -224,8 +242,6 @@ private slots:
             if (bestaetigen) {
                 dialog->setCurrentFont(gewaehlt);
                 dialog->accept();
-            } else {
-                dialog->reject();
             }
         });
         suche.start(10);
