@@ -1,14 +1,6 @@
 #include "platform/PlattformFehler.h"
 
-#include <utility>
-
 namespace velmora {
-
-PlattformFehler::PlattformFehler(int nummer, QString beschreibung)
-    : m_Nummer(nummer), m_Beschreibung(std::move(beschreibung)),
-      m_Utf8(m_Beschreibung.toStdString())
-{
-}
 
 PlattformFehler BildeDruckerFehler(DruckerProblem problem)
 {

@@ -1,29 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <exception>
-#include <string>
+#include "core/text/Laufzeitfehler.h"
 
 namespace velmora {
 
-// A failure of the printer, a dialog or a value the platform refuses, numbered as the
-// classic run-time errors and described in German for the message box.
-class PlattformFehler : public std::exception
+// A failure of the printer, a dialog or a value the platform refuses.
+class PlattformFehler : public Laufzeitfehler
 {
 public:
-    PlattformFehler(int nummer, QString beschreibung);
-
-    int Nummer() const noexcept { return m_Nummer; }
-    const QString& Beschreibung() const noexcept { return m_Beschreibung; }
-
-    // The description in UTF-8.
-    const char* what() const noexcept override { return m_Utf8.c_str(); }
-
-private:
-    int m_Nummer;
-    QString m_Beschreibung;
-    std::string m_Utf8;
+    using Laufzeitfehler::Laufzeitfehler;
 };
 
 namespace PlattformFehlernummer {

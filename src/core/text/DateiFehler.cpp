@@ -3,15 +3,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <utility>
 
 namespace velmora {
-
-DateiFehler::DateiFehler(int nummer, QString beschreibung)
-    : m_Nummer(nummer), m_Beschreibung(std::move(beschreibung)),
-      m_Utf8(m_Beschreibung.toStdString())
-{
-}
 
 DateiFehler BildeDateiFehler(int nummer)
 {

@@ -1,29 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <exception>
-#include <string>
+#include "core/text/Laufzeitfehler.h"
 
 namespace velmora {
 
-// A failed file operation, numbered as the classic run-time errors so that a command can
-// test the few numbers it treats apart (6: too large for the editor) and show the rest.
-class DateiFehler : public std::exception
+// A failed file operation (6: too large for the editor, 53: file not found, …).
+class DateiFehler : public Laufzeitfehler
 {
 public:
-    DateiFehler(int nummer, QString beschreibung);
-
-    int Nummer() const noexcept { return m_Nummer; }
-    const QString& Beschreibung() const noexcept { return m_Beschreibung; }
-
-    // The description in UTF-8.
-    const char* what() const noexcept override { return m_Utf8.c_str(); }
-
-private:
-    int m_Nummer;
-    QString m_Beschreibung;
-    std::string m_Utf8;
+    using Laufzeitfehler::Laufzeitfehler;
 };
 
 namespace Fehlernummer {

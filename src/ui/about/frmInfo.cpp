@@ -13,19 +13,6 @@ namespace {
 
 const QColor Hellgrau(0xC0, 0xC0, 0xC0);
 
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return {Pixel(links), Pixel(oben), Pixel(breite), Pixel(hoehe)};
-}
-
-QFont Schrift(const QString& name, double punkte, bool fett)
-{
-    QFont schrift(name);
-    schrift.setPointSizeF(punkte);
-    schrift.setBold(fett);
-    return schrift;
-}
-
 void FaerbeHintergrund(QWidget* widget, const QColor& farbe)
 {
     QPalette farben = widget->palette();

@@ -7,6 +7,19 @@
 
 namespace velmora {
 
+QRect Twips(int links, int oben, int breite, int hoehe)
+{
+    return {Pixel(links), Pixel(oben), Pixel(breite), Pixel(hoehe)};
+}
+
+QFont Schrift(const QString& name, double punkte, bool fett)
+{
+    QFont schrift(name);
+    schrift.setPointSizeF(punkte);
+    schrift.setBold(fett);
+    return schrift;
+}
+
 void RichteSchriftenEin()
 {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

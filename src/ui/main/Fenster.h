@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
+#include <QString>
+
 class QWidget;
 
 namespace velmora {
@@ -14,6 +18,12 @@ constexpr int Pixel(int twips)
 // The design's Windows fonts, mapped to their metric twins so that captions fit their
 // controls. Call once after the application object exists.
 void RichteSchriftenEin();
+
+// A design rectangle given in twips, in logical pixels.
+QRect Twips(int links, int oben, int breite, int hoehe);
+
+// A font as the design names it: family, size in points, bold or not.
+QFont Schrift(const QString& name, double punkte, bool fett);
 
 // Places the window so that its centre is the centre of its screen.
 void ZentriereFenster(QWidget& fenster);

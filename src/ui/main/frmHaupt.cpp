@@ -39,19 +39,6 @@ namespace {
 const QString ProgrammName = QStringLiteral("Velmora");
 const QString TipFormat = QStringLiteral("TT:[%1] (BC:V/FC:B/FS:V)");
 
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return {Pixel(links), Pixel(oben), Pixel(breite), Pixel(hoehe)};
-}
-
-QFont Schrift(const QString& name, double punkte, bool fett)
-{
-    QFont schrift(name);
-    schrift.setPointSizeF(punkte);
-    schrift.setBold(fett);
-    return schrift;
-}
-
 QFont SansSerif(bool fett = false)
 {
     return Schrift(QStringLiteral("MS Sans Serif"), 8.25, fett);
