@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,11 @@ void BM_Verschluesseln(benchmark::State& state)
     for (auto _ : state) {
         fenster.cmdCode->click();
         QCoreApplication::processEvents();
+        // Each run stands for one encryption of a text, not the tenth in a row: the undo
+        // history of the earlier runs would otherwise pile up in the document.
+        state.PauseTiming();
+        fenster.Text1->document()->clearUndoRedoStacks();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
