@@ -446,38 +446,33 @@ void frmHaupt::OeffneHilfe()
 
 void frmHaupt::cmdCode_Click()
 {
-    Text1->setFocus();
-    if (Text1->IstLeer()) {
-        m_Plattform.ZeigeMeldung(this,
-                                 QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
-                                 Stil::Ausrufezeichen, ProgrammName);
-    }
-    Text1->setFocus();
-    if (optNorm->isChecked()) {
-        FuehreAus(Richtung::Verschluesseln, Art::Einfach);
-    } else if (!txtKey->text().isEmpty()) {
-        FuehreAus(Richtung::Verschluesseln, Art::Sicher);
-    } else {
-        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen einen Schlüssel eingeben!"),
-                                 Stil::Ausrufezeichen, ProgrammName);
-    }
+    Befehl(Richtung::Verschluesseln,
+           QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
+           QStringLiteral("Sie müssen einen Schlüssel eingeben!"));
 }
 
 void frmHaupt::cmdDecode_Click()
 {
+    Befehl(Richtung::Entschluesseln, QStringLiteral("Sie müssen eine Datei laden!"),
+           QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"));
+}
+
+// The two commands differ only in direction and in the wording of their two checks. An
+// empty text is only a warning: the transform still runs over it.
+void frmHaupt::Befehl(Richtung richtung, const QString& leerMeldung,
+                      const QString& schluesselMeldung)
+{
     Text1->setFocus();
     if (Text1->IstLeer()) {
-        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen eine Datei laden!"),
-                                 Stil::Ausrufezeichen, ProgrammName);
+        m_Plattform.ZeigeMeldung(this, leerMeldung, Stil::Ausrufezeichen, ProgrammName);
     }
     Text1->setFocus();
     if (optNorm->isChecked()) {
-        FuehreAus(Richtung::Entschluesseln, Art::Einfach);
+        FuehreAus(richtung, Art::Einfach);
     } else if (!txtKey->text().isEmpty()) {
-        FuehreAus(Richtung::Entschluesseln, Art::Sicher);
+        FuehreAus(richtung, Art::Sicher);
     } else {
-        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"),
-                                 Stil::Ausrufezeichen, ProgrammName);
+        m_Plattform.ZeigeMeldung(this, schluesselMeldung, Stil::Ausrufezeichen, ProgrammName);
     }
 }
 

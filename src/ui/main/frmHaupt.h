@@ -122,6 +122,7 @@ private:
 
     enum class Art { Sicher, Einfach };
     void FuehreAus(Richtung richtung, Art art);
+    void Befehl(Richtung richtung, const QString& leerMeldung, const QString& schluesselMeldung);
     bool IstFensterKuerzel(const QKeyCombination& taste) const;
     bool IstHilfeTaste(QObject* objekt, QEvent* ereignis) const;
     void OeffneHilfe();
