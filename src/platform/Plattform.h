@@ -65,7 +65,7 @@ public:
     virtual std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                         const DateiDialogWunsch& wunsch) = 0;
 
-    // [Tooltips: pointer, window under a point, screen, tooltip window]
+    // Tooltips: pointer, window under a point, screen, the tooltip window.
     // The pointer's hot spot in screen pixels.
     virtual QPoint HoleZeigerposition() = 0;
     // The control of this program under a screen point, or the window where no control
@@ -81,7 +81,7 @@ public:
     // The window that has the focus keeps it.
     virtual void ZeigeFensterOhneAktivierung(QWidget& fenster) = 0;
 
-    // [Printing, fonts, help]
+    // Printing, fonts, help.
     // The one printer that printer set-up and Print share, on the system's default printer.
     // Throws PlattformFehler when no printer is installed.
     virtual QPrinter& Drucker() = 0;
@@ -96,7 +96,7 @@ public:
     // once and reports a file that cannot be read itself.
     virtual void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) = 0;
 
-    // [About window]
+    // The about window.
     // Shows the dialog modal to the whole program and returns once it has closed, with the
     // dialog's result code.
     virtual int ZeigeModal(QDialog& dialog) = 0;

@@ -133,7 +133,7 @@ std::optional<QString> QtPlattform::ZeigeSpeichernDialog(QWidget* eltern,
     return dialog.selectedFiles().constFirst();
 }
 
-// [Tooltips: pointer, window under a point, screen, tooltip window]
+// Tooltips: pointer, window under a point, screen, the tooltip window.
 
 QPoint QtPlattform::HoleZeigerposition()
 {
@@ -207,7 +207,7 @@ void QtPlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
     fenster.show();
 }
 
-// [Printing, fonts, help]
+// Printing, fonts, help.
 
 QtPlattform::QtPlattform() = default;
 
@@ -296,7 +296,7 @@ void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)
     m_Hilfe->Zeige(datei, kontext);
 }
 
-// [About window]
+// The about window.
 
 int QtPlattform::ZeigeModal(QDialog& dialog)
 {

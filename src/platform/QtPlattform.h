@@ -22,7 +22,7 @@ public:
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                 const DateiDialogWunsch& wunsch) override;
 
-    // [Tooltips: pointer, window under a point, screen, tooltip window]
+    // Tooltips: pointer, window under a point, screen, the tooltip window.
     QPoint HoleZeigerposition() override;
     QWidget* FindeFensterAmPunkt(QPoint punkt) override;
     QSize HoleBildschirmGroesse(QPoint punkt) override;
@@ -31,7 +31,7 @@ public:
     void HoleFensterNachVorn(QWidget& fenster) override;
     void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
-    // [Printing, fonts, help]
+    // Printing, fonts, help.
     QtPlattform();
     ~QtPlattform() override;
     QtPlattform(const QtPlattform&) = delete;
@@ -42,7 +42,7 @@ public:
                                                   const SchriftWahl& start) override;
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
-    // [About window]
+    // The about window.
     int ZeigeModal(QDialog& dialog) override;
 
 private:

@@ -41,7 +41,7 @@ std::optional<QString> FakePlattform::ZeigeSpeichernDialog(QWidget*,
     return SpeichernAntworten.isEmpty() ? std::nullopt : SpeichernAntworten.dequeue();
 }
 
-// [Tooltips: pointer, window under a point, screen, tooltip window]
+// Tooltips: pointer, window under a point, screen, the tooltip window.
 
 QPoint FakePlattform::HoleZeigerposition()
 {
@@ -80,7 +80,7 @@ void FakePlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
     FensterAufrufe.append({FensterAufruf::Art::Zeigen, &fenster, {}});
 }
 
-// [Printing, fonts, help]
+// Printing, fonts, help.
 
 QPrinter& FakePlattform::Druckerobjekt()
 {
@@ -131,7 +131,7 @@ void FakePlattform::ZeigeHilfe(QWidget*, const QString& datei, int kontext)
     HilfeAufrufe.append({datei, kontext, QApplication::focusWidget()});
 }
 
-// [About window]
+// The about window.
 
 int FakePlattform::ZeigeModal(QDialog& dialog)
 {

@@ -48,7 +48,7 @@ public:
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                 const DateiDialogWunsch& wunsch) override;
 
-    // [Tooltips: pointer, window under a point, screen, tooltip window]
+    // Tooltips: pointer, window under a point, screen, the tooltip window.
     // The scripted pointer and what lies under it; the search for the window is counted.
     QPoint Zeiger;
     QWidget* FensterUnterZeiger = nullptr;
@@ -75,7 +75,7 @@ public:
     void HoleFensterNachVorn(QWidget& fenster) override;
     void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
-    // [Printing, fonts, help]
+    // Printing, fonts, help.
     // A real printer that prints into the PDF file a test names with DruckeInPdf; without
     // a file it refuses the job as a broken printer would.
     void DruckeInPdf(const QString& datei);
@@ -110,7 +110,7 @@ public:
                                                   const SchriftWahl& start) override;
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
-    // [About window]
+    // The about window.
     // Every modal showing, as it stood when it was asked for. BeiModal plays the user: it may
     // show the dialog and press its buttons; without it the dialog closes unanswered.
     struct ModalAufruf
