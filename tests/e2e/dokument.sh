@@ -56,13 +56,13 @@ speichere_unter() {
 starte_velmora
 
 # A text of two lines and the key word "KEY" (key letter "A"), encrypted with Ctrl+V.
-klicke_in_haupt 100 150
+klicke_in_editor
 tippe "Hallo Welt"
 taste Return
 tippe "Zeile 2"
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 tippe "key"
-klicke_in_haupt 100 150
+klicke_in_editor
 taste ctrl+v
 
 # The expected file. "KEY" under "A" shifts by 10, 4, 24, 0 in turn; CR and LF take their

@@ -33,7 +33,7 @@ starte_velmora
 keine_hilfe || fehler "a help window is open at start"
 
 # F1 in the editor.
-klicke_in_haupt 100 150
+klicke_in_editor
 tippe "Text bleibt"
 taste F1
 pruefe_hilfe "F1 in the editor"

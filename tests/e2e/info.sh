@@ -56,9 +56,9 @@ kill -0 "$VELMORA_PID" || fehler "the program ended"
 
 # Some state in the main window, then the window moved away from the centre.
 fokussiere "$HAUPT"
-klicke_in_haupt 100 150
+klicke_in_editor
 tippe "Geheim 42"
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 tippe "wort"
 xdotool windowmove --sync "$HAUPT" 20 30
 sleep 0.3
@@ -89,7 +89,7 @@ warte_auf "the about window to close" bash -c "! xdotool search --onlyvisible --
 [ "$(geometrie "$HAUPT")" = "$LAGE" ] || fehler "main window moved: $(geometrie "$HAUPT"), was $LAGE"
 TEXT=$(editor_text)
 [ "$TEXT" = "Geheim 42" ] || fehler "editor text after the about window is '$TEXT'"
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 taste ctrl+a ctrl+c
 SCHLUESSEL=$(xclip -o -selection clipboard)
 [ "$SCHLUESSEL" = WORT ] || fehler "key word after the about window is '$SCHLUESSEL'"

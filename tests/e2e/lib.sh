@@ -73,12 +73,16 @@ klicke_in_haupt() {
     sleep 0.2
 }
 
+# The two fields the tests type into, by their place in the main window's client area.
+klicke_in_editor() { klicke_in_haupt 100 150; }
+klicke_ins_schluesselfeld() { klicke_in_haupt 150 329; }
+
 taste() { xdotool key --delay 40 "$@"; sleep 0.15; }
 tippe() { xdotool type --delay 30 "$1"; sleep 0.15; }
 
 # The editor's whole text through the clipboard, as UTF-8 with LF line breaks.
 editor_text() {
-    klicke_in_haupt 100 150
+    klicke_in_editor
     taste ctrl+a ctrl+c
     xclip -o -selection clipboard
 }

@@ -5,7 +5,7 @@ source "$E2E/lib.sh"
 starte_velmora
 
 # The key field gets the focus; keys typed later tell where the focus was.
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 
 anzahl_sichtbar() { fenster_von_velmora | wc -l; }
 nur_hauptfenster() { [ "$(anzahl_sichtbar)" -eq 1 ]; }

@@ -4,17 +4,17 @@ source "$E2E/lib.sh"
 starte_velmora
 
 # Editor: click into it and type two lines.
-klicke_in_haupt 100 150
+klicke_in_editor
 tippe "Hallo Welt"
 taste Return
 tippe "Zeile 2"
 
 # Key word field: typed lower case becomes upper case, digits are refused.
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 tippe "ke1y"
 
 # Ctrl+V in the editor encrypts instead of pasting.
-klicke_in_haupt 100 150
+klicke_in_editor
 taste ctrl+v
 # Key "KEY" under "A": slots 10, 4, 24, 0. "Hallo Welt\r\nZeile 2" shifted by hand:
 #   H+10=R a+4=e l+24=j l+0=l o+10=y, so "Rejly"; ' ' W+24=U e+0=e l+10=v t+4=x CR LF
@@ -24,13 +24,13 @@ IST=$(editor_text)
 [ "$IST" = "$ERWARTET" ] || fehler "encrypted text is '$IST', expected '$ERWARTET'"
 
 # Ctrl+E from the key field decrypts.
-klicke_in_haupt 150 329
+klicke_ins_schluesselfeld
 taste ctrl+e
 IST=$(editor_text)
 [ "$IST" = "$(printf 'Hallo Welt\nZeile 2')" ] || fehler "decrypted text is '$IST'"
 
 # Ctrl+Z gives the encrypted text back: one undo step per transform.
-klicke_in_haupt 100 150
+klicke_in_editor
 taste ctrl+z
 IST=$(editor_text)
 [ "$IST" = "$ERWARTET" ] || fehler "undo gave '$IST'"

@@ -233,6 +233,7 @@ private:
         m_Modell.titel = Beschriftung(Pfad(name));
     }
 
+    // Answers the save dialog and moves the model; the caller then gives the command.
     void SpeichereUnter(QStringList& erwartet)
     {
         const bool abbrechen = m_Zufall.bounded(5) == 0;
@@ -241,12 +242,10 @@ private:
             name = QStringLiteral("a.txt");
         }
         m_Protokoll << (abbrechen ? QStringLiteral("save as, cancelled") : "save as " + name);
-        if (!abbrechen) {
-            m_Plattform->SpeichernAntworten.enqueue(Pfad(name));
-        }
         if (abbrechen) {
             return;
         }
+        m_Plattform->SpeichernAntworten.enqueue(Pfad(name));
         if (name == QLatin1String("ordner")) {
             erwartet << QStringLiteral("*"); // the failure's own description
             return;
@@ -258,13 +257,12 @@ private:
         m_Modell.titel = Beschriftung(Pfad(name));
     }
 
-    void Speichere(QStringList& erwartet)
+    void Speichere()
     {
         m_Protokoll << "save " + QFileInfo(m_Modell.pfad).fileName();
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
         m_Modell.dateien.insert(QFileInfo(m_Modell.pfad).fileName(),
                                 QByteArray::fromStdString(m_Modell.editor + "\r\n"));
-        Q_UNUSED(erwartet);
     }
 
     void Loesche(QStringList& erwartet)
@@ -394,34 +392,15 @@ private slots:
                 // Save on a text without a file of its own asks like Save As.
                 const bool eigene = !m_Modell.pfad.isEmpty() && m_Modell.pfad == m_Modell.textDatei;
                 if (eigene) {
-                    Speichere(erwartet);
+                    Speichere();
                 } else {
                     m_Protokoll << "save without own file:";
-                    const bool abbrechen = m_Zufall.bounded(4) == 0;
-                    QString name = WaehleName();
-                    if (name == QLatin1String("gross.txt")) {
-                        name = QStringLiteral("neu1.txt");
-                    }
-                    if (!abbrechen) {
-                        m_Plattform->SpeichernAntworten.enqueue(Pfad(name));
-                        if (name == QLatin1String("ordner")) {
-                            erwartet << QStringLiteral("*");
-                        } else {
-                            m_Modell.dateien.insert(
-                                name, QByteArray::fromStdString(m_Modell.editor + "\r\n"));
-                            m_Modell.pfad = Pfad(name);
-                            m_Modell.dialogName = Pfad(name);
-                            m_Modell.textDatei = Pfad(name);
-                            m_Modell.titel = Beschriftung(Pfad(name));
-                        }
-                    }
-                    m_Protokoll << (abbrechen ? "cancelled" : name);
+                    SpeichereUnter(erwartet);
                     QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
                 }
                 break;
             }
             case 11:
-                m_Plattform->SpeichernAntworten.clear();
                 SpeichereUnter(erwartet);
                 F().mnuSpeichernunter->trigger();
                 break;
