@@ -175,7 +175,7 @@ void frmHaupt::BaueSteuerelemente()
     txtKey->setObjectName(QStringLiteral("txtKey"));
     txtKey->setAccessibleName(QStringLiteral("Schlüsselwort"));
     txtKey->setFont(SansSerif());
-    txtKey->setMaxLength(10);
+    // The filter cuts to the key word's length itself, after dropping what is not a letter.
     txtKey->setValidator(new SchluesselFilter(txtKey));
     SetzeTag(txtKey, QStringLiteral("Bitte geben sie ein Schlüsselwort ein!"));
     ReSize1->Merke(txtKey, Twips(1005, 270, 1755, 285));

@@ -236,6 +236,11 @@ private slots:
         QTest::newRow("eleventh refused")  << "abcdefghijk" << ""       << "ABCDEFGHIJ";
         QTest::newRow("pasted, filtered")  << ""         << "x-y z9ä"   << "XYZ";
         QTest::newRow("pasted after typed") << "ab"      << "c d"       << "ABCD";
+        // The paste is filtered first and only then cut to ten letters.
+        QTest::newRow("pasted digits first") << ""       << "1234567890abc" << "ABC";
+        QTest::newRow("pasted, cut after")  << ""        << "x1y-ü Zqrstuvwxyz" << "XYZQRSTUVW";
+        QTest::newRow("pasted into a full key") << "abcdefghij" << "xyz" << "ABCDEFGHIJ";
+        QTest::newRow("paste cut to the room left") << "abcdefgh" << "x-y-z" << "ABCDEFGHXY";
         // clang-format on
     }
 
