@@ -263,6 +263,7 @@ std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
     }
     anfang.setBold(start.Fett);
     anfang.setItalic(start.Kursiv);
+    anfang.setStyleName(start.Stil);
     // No filter option lists every font, screen and printer fonts alike. Qt's own dialog,
     // so that the effects can be taken away: it has no option for that.
     QFontDialog dialog(anfang, eltern);
@@ -283,8 +284,8 @@ std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
         return std::nullopt;
     }
     const QFont gewaehlt = dialog.selectedFont();
-    return SchriftWahl{gewaehlt.family(), gewaehlt.pointSizeF(), gewaehlt.bold(),
-                       gewaehlt.italic()};
+    return SchriftWahl{gewaehlt.family(), gewaehlt.pointSizeF(), gewaehlt.bold(), gewaehlt.italic(),
+                       gewaehlt.styleName()};
 }
 
 void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)

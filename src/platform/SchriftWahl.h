@@ -11,6 +11,9 @@ struct SchriftWahl
     double Groesse = 8; // points
     bool Fett = false;
     bool Kursiv = false;
+    // The style as the font names it ("Bold Italic", "Condensed Bold"), so that the dialog
+    // reopens on exactly that face; bold and italic alone cannot tell all faces apart.
+    QString Stil;
 
     bool operator==(const SchriftWahl&) const = default;
 };

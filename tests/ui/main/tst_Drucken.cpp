@@ -285,8 +285,8 @@ private slots:
     void drucktInDerSchriftDesDruckers()
     {
         // The editor in a font that no default could be: monospaced, large, bold italic.
-        m_Plattform->SchriftAntworten.enqueue(
-            SchriftWahl{QStringLiteral("Liberation Mono"), 28, true, true});
+        m_Plattform->SchriftAntworten.enqueue(SchriftWahl{
+            QStringLiteral("Liberation Mono"), 28, true, true, QStringLiteral("Bold Italic")});
         F().mnuAuswahl->trigger();
         QCOMPARE(F().Text1->font().family(), QStringLiteral("Liberation Mono"));
         QVERIFY(F().Text1->font().italic());

@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +23,7 @@ using namespace velmora;
 
 namespace {
 
-const SchriftWahl Anfang{QString(), 8, false, false};
+const SchriftWahl Anfang{QString(), 8, false, false, QString()};
 
 } // namespace
 
@@ -29,10 +31,11 @@ namespace velmora {
 // Readable values when a comparison fails.
 char* toString(const SchriftWahl& w)
 {
-    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4}")
+    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4, \"%5\"}")
                                .arg(w.Name)
                                .arg(w.Groesse)
-                               .arg(w.Fett ? "fett" : "normal", w.Kursiv ? "kursiv" : "gerade"));
+                               .arg(w.Fett ? "fett" : "normal", w.Kursiv ? "kursiv" : "gerade")
+                               .arg(w.Stil));
 }
 } // namespace velmora
 
@@ -83,7 +86,8 @@ private slots:
 
         // Cancelling after a confirmation keeps the confirmed font in the editor and in
         // the dialog.
-        const SchriftWahl serif{QStringLiteral("Liberation Serif"), 14, false, true};
+        const SchriftWahl serif{QStringLiteral("Liberation Serif"), 14, false, true,
+                                QStringLiteral("Italic")};
         WaehleSchrift(serif);
         const QFont bestaetigt = F().Text1->font();
         WaehleSchrift(std::nullopt);
@@ -97,10 +101,10 @@ private slots:
     {
         QTest::addColumn<SchriftWahl>("wahl");
         // clang-format off
-        QTest::newRow("regular")     << SchriftWahl{"Liberation Serif", 12, false, false};
-        QTest::newRow("bold")        << SchriftWahl{"Liberation Mono", 10, true, false};
-        QTest::newRow("italic")      << SchriftWahl{"Liberation Sans", 16, false, true};
-        QTest::newRow("bold italic") << SchriftWahl{"DejaVu Serif", 9.5, true, true};
+        QTest::newRow("regular")     << SchriftWahl{"Liberation Serif", 12, false, false, "Regular"};
+        QTest::newRow("bold")        << SchriftWahl{"Liberation Mono", 10, true, false, "Bold"};
+        QTest::newRow("italic")      << SchriftWahl{"Liberation Sans", 16, false, true, "Italic"};
+        QTest::newRow("bold italic") << SchriftWahl{"DejaVu Serif", 9.5, true, true, "Bold Italic"};
         // clang-format on
     }
 
@@ -137,9 +141,9 @@ private slots:
         // clang-format off
         QTest::newRow("dialog fails")   << true  << nichts << "Das Schriftfenster kann nicht geöffnet werden."
                                         << "" << false;
-        QTest::newRow("size 0 refused") << false << SchriftWahl{"Liberation Serif", 0, false, true}
+        QTest::newRow("size 0 refused") << false << SchriftWahl{"Liberation Serif", 0, false, true, "Italic"}
                                         << "Ungültiger Eigenschaftswert" << "Liberation Serif" << true;
-        QTest::newRow("no name")        << false << SchriftWahl{"", 12, false, true}
+        QTest::newRow("no name")        << false << SchriftWahl{"", 12, false, true, "Italic"}
                                         << "Ungültiger Eigenschaftswert" << "" << true;
         // clang-format on
     }
@@ -181,8 +185,8 @@ private slots:
         // clang-format off
         QTest::newRow("first opening, cancel")  << Anfang << false;
         QTest::newRow("first opening, confirm") << Anfang << true;
-        QTest::newRow("remembered italic")      << SchriftWahl{"Liberation Sans", 12, false, true} << true;
-        QTest::newRow("remembered bold")        << SchriftWahl{"Liberation Serif", 20, true, false} << false;
+        QTest::newRow("remembered italic")      << SchriftWahl{"Liberation Sans", 12, false, true, "Italic"} << true;
+        QTest::newRow("remembered bold")        << SchriftWahl{"Liberation Serif", 20, true, false, "Bold"} << false;
         // clang-format on
     }
 
@@ -253,7 +257,73 @@ private slots:
             return;
         }
         QVERIFY(ergebnis.has_value());
-        QCOMPARE(*ergebnis, (SchriftWahl{QStringLiteral("Liberation Serif"), 14, true, true}));
+        QCOMPARE(ergebnis->Name, QStringLiteral("Liberation Serif"));
+        QCOMPARE(ergebnis->Groesse, 14.0);
+        QVERIFY(ergebnis->Fett);
+        QVERIFY(ergebnis->Kursiv);
+    }
+
+    // A face picked in the dialog's style list is the one it shows when opened again, also
+    // where bold and italic alone would match another face of the family.
+    void echterSchriftDialogKommtAufDenStilZurueck_data()
+    {
+        QTest::addColumn<QString>("familie");
+        QTest::addColumn<QString>("stil");
+        // clang-format off
+        QTest::newRow("bold italic")           << "Liberation Serif" << "Bold Italic";
+        QTest::newRow("bold italic, condensed twin") << "DejaVu Serif" << "Bold Italic";
+        QTest::newRow("condensed bold italic") << "DejaVu Serif"     << "Condensed Bold Italic";
+        QTest::newRow("extra light")           << "DejaVu Sans"      << "ExtraLight";
+        // clang-format on
+    }
+
+    void echterSchriftDialogKommtAufDenStilZurueck()
+    {
+        QFETCH(QString, familie);
+        QFETCH(QString, stil);
+        if (!QFontDatabase::styles(familie).contains(stil)) {
+            QSKIP(qPrintable(familie + QStringLiteral(" has no face ") + stil));
+        }
+        QtPlattform plattform;
+        // Picks the style in the open dialog's list, or reads which one is picked.
+        const auto imDialog = [&](const SchriftWahl& start, bool waehlen) {
+            QString gezeigt;
+            QTimer suche;
+            connect(&suche, &QTimer::timeout, this, [&] {
+                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) {
+                    return;
+                }
+                suche.stop();
+                for (auto* liste : dialog->findChildren<QListView*>()) {
+                    const QAbstractItemModel* modell = liste->model();
+                    for (int zeile = 0; zeile < modell->rowCount(); ++zeile) {
+                        const QModelIndex eintrag = modell->index(zeile, 0);
+                        if (waehlen && eintrag.data().toString() == stil) {
+                            liste->setCurrentIndex(eintrag);
+                        }
+                    }
+                }
+                for (auto* feld : dialog->findChildren<QLineEdit*>()) {
+                    if (QFontDatabase::styles(familie).contains(feld->text())) {
+                        gezeigt = feld->text();
+                    }
+                }
+                dialog->accept();
+            });
+            suche.start(10);
+            const auto ergebnis = plattform.ZeigeSchriftDialog(&F(), start);
+            return std::make_pair(ergebnis, gezeigt);
+        };
+
+        const auto [gewaehlt, _] =
+            imDialog(SchriftWahl{familie, 12, false, false, QString()}, true);
+        QVERIFY(gewaehlt.has_value());
+        QCOMPARE(gewaehlt->Stil, stil);
+        const auto [wieder, gezeigt] = imDialog(*gewaehlt, false);
+        QCOMPARE(gezeigt, stil);
+        QVERIFY(wieder.has_value());
+        QCOMPARE(*wieder, *gewaehlt);
     }
 };
 
