@@ -1,0 +1,187 @@
+#include "core/cipher/Utf8Lauf.h"
+
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+// Passes every cipher unchanged: neither letter nor digit nor a digit table character.
+constexpr unsigned char Neutral = 0x00;
+
+bool IstAscii(unsigned char b)
+{
+    return b < 0x80;
+}
+
+void HaengeLatin1An(std::string& aus, unsigned char zeichen)
+{
+    if (IstAscii(zeichen)) {
+        aus.push_back(static_cast<char>(zeichen));
+    } else {
+        aus.push_back(static_cast<char>(0xC0 | (zeichen >> 6)));
+        aus.push_back(static_cast<char>(0x80 | (zeichen & 0x3F)));
+    }
+}
+
+// Whether the text from its start could still become a well-formed character once more bytes
+// arrive.
+bool KoennteWerden(std::string_view text)
+{
+    if (text.empty() || text.size() >= 4) {
+        return false;
+    }
+    std::string aufgefuellt(text);
+    // The smallest continuation keeps every form that the lead bytes allow.
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    const std::size_t soll = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
+    if (soll <= text.size()) {
+        return false;
+    }
+    for (std::size_t n = text.size(); n < soll; ++n) {
+        // Try the lowest and the highest continuation: one of them fits every lead byte's range.
+        aufgefuellt.push_back('\x80');
+    }
+    if (Utf8Laenge(aufgefuellt) == soll) {
+        return true;
+    }
+    for (std::size_t n = text.size(); n < soll; ++n) {
+        aufgefuellt[n] = '\xBF';
+    }
+    return Utf8Laenge(aufgefuellt) == soll;
+}
+
+} // namespace
+
+std::size_t Utf8Laenge(std::string_view text)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const auto folge = [&](std::size_t i) {
+        return i < n && (b[i] & 0xC0) == 0x80;
+    };
+    if (b[0] < 0x80) {
+        return 1;
+    }
+    if (b[0] >= 0xC2 && b[0] <= 0xDF) {
+        return folge(1) ? 2 : 0;
+    }
+    if (b[0] >= 0xE0 && b[0] <= 0xEF) {
+        if (n < 2) {
+            return 0;
+        }
+        // No overlong forms, no surrogates.
+        if ((b[0] == 0xE0 && b[1] < 0xA0) || (b[0] == 0xED && b[1] >= 0xA0)) {
+            return 0;
+        }
+        return folge(1) && folge(2) ? 3 : 0;
+    }
+    if (b[0] >= 0xF0 && b[0] <= 0xF4) {
+        if (n < 2) {
+            return 0;
+        }
+        if ((b[0] == 0xF0 && b[1] < 0x90) || (b[0] == 0xF4 && b[1] >= 0x90)) {
+            return 0;
+        }
+        return folge(1) && folge(2) && folge(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+Utf8Lauf::Utf8Lauf(Bytewandler wandler) : m_Wandler(std::move(wandler)) {}
+
+void Utf8Lauf::Wandle(std::string_view stueck, std::string& aus)
+{
+    if (!m_Rest.empty()) {
+        // The character cut at the end of the last piece goes first; a copy is cheap next to
+        // the ciphering, and the pieces are cut anywhere only now and then.
+        std::string ganz = std::exchange(m_Rest, {});
+        ganz.append(stueck);
+        WandleBisAufRest(ganz, aus);
+        return;
+    }
+    WandleBisAufRest(stueck, aus);
+}
+
+void Utf8Lauf::WandleBisAufRest(std::string_view text, std::string& aus)
+{
+    // Keep back a character that the next piece may complete.
+    std::size_t ende = text.size();
+    for (std::size_t zurueck = 1; zurueck <= 3 && zurueck <= text.size(); ++zurueck) {
+        if (KoennteWerden(text.substr(text.size() - zurueck))) {
+            ende = text.size() - zurueck;
+            break;
+        }
+    }
+    WandleGanze(text.substr(0, ende), aus);
+    m_Rest.assign(text.substr(ende));
+}
+
+void Utf8Lauf::Beende(std::string& aus)
+{
+    // What is left cannot become a character any more: each byte passes on its own.
+    std::string rest = std::exchange(m_Rest, {});
+    m_Stellvertreter.assign(rest.size(), static_cast<char>(Neutral));
+    m_Wandler(m_Stellvertreter.data(), m_Stellvertreter.size());
+    aus += rest;
+}
+
+void Utf8Lauf::WandleGanze(std::string_view text, std::string& aus)
+{
+    // One stand-in byte a character, ciphered in one call.
+    m_Stellvertreter.clear();
+    m_Stellvertreter.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IstAscii(b)) {
+            m_Stellvertreter.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const std::size_t laenge = Utf8Laenge(text.substr(i));
+        unsigned char stellvertreter = Neutral;
+        if (laenge == 2 && (b == 0xC2 || b == 0xC3)) {
+            stellvertreter = static_cast<unsigned char>(
+                ((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+        }
+        m_Stellvertreter.push_back(static_cast<char>(stellvertreter));
+        i += laenge == 0 ? 1 : laenge;
+    }
+    m_Wandler(m_Stellvertreter.data(), m_Stellvertreter.size());
+
+    aus.reserve(aus.size() + text.size() + text.size() / 2);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size(); ++k) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto neu = static_cast<unsigned char>(m_Stellvertreter[k]);
+        if (IstAscii(b)) {
+            HaengeLatin1An(aus, neu);
+            ++i;
+            continue;
+        }
+        std::size_t laenge = Utf8Laenge(text.substr(i));
+        if (laenge == 0) {
+            laenge = 1;
+        }
+        if (laenge == 2 && (b == 0xC2 || b == 0xC3)) {
+            HaengeLatin1An(aus, neu);
+        } else {
+            aus.append(text.substr(i, laenge));
+        }
+        i += laenge;
+    }
+}
+
+std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler)
+{
+    std::string aus;
+    Utf8Lauf lauf(wandler);
+    lauf.Wandle(text, aus);
+    lauf.Beende(aus);
+    return aus;
+}
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Runs a byte cipher over UTF-8 text one character at a time, so that every character takes
+// exactly one key slot, as one byte does in a Windows-1252 text. The byte cipher sees each
+// character as its Windows-1252 stand-in: ASCII as itself, the digit table's characters
+// (U+00A4 …) as their Latin-1 byte, and every other character as a byte that no cipher
+// changes. So a text that Windows-1252 can hold gives the same ciphertext characters in
+// either encoding. Bytes that are not UTF-8 pass unchanged, one slot each.
+class Utf8Lauf
+{
+public:
+    // Ciphers the stand-in bytes in place; called with the pieces in order.
+    using Bytewandler = std::function<void(char*, std::size_t)>;
+
+    explicit Utf8Lauf(Bytewandler wandler);
+
+    // Appends the next piece's result to aus. A character cut at the piece's end waits for
+    // the next piece, so the pieces may be cut anywhere.
+    void Wandle(std::string_view stueck, std::string& aus);
+    // Ends the text: an incomplete character at its end passes as it is.
+    void Beende(std::string& aus);
+
+private:
+    void WandleBisAufRest(std::string_view text, std::string& aus);
+    void WandleGanze(std::string_view text, std::string& aus);
+
+    Bytewandler m_Wandler;
+    std::string m_Rest;
+    std::string m_Stellvertreter;
+};
+
+std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler);
+
+// The length of the well-formed UTF-8 character at the start of text: 1 to 4, or 0 where
+// it is not one (a stray byte, a surrogate, an overlong form, or cut off at the end).
+std::size_t Utf8Laenge(std::string_view text);
+
+} // namespace velmora
