@@ -93,8 +93,9 @@ bool HatAnsiForm(QChar zeichen)
     return Tabellen().Byte(zeichen.unicode()) >= 0;
 }
 
-QString AnsiZuEditor(std::string_view bytes)
+QString AnsiZuEditor(std::string_view bytes, Zeilenende umbruch)
 {
+    const bool nurLf = umbruch == Zeilenende::Lf;
     const auto& t = Tabellen();
     const std::size_t n = bytes.size();
     // A CR LF pair shrinks to one character, so the text is never longer than the bytes.
@@ -105,14 +106,14 @@ QString AnsiZuEditor(std::string_view bytes)
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char b = quelle[i];
         if (b == '\r') {
-            if (i + 1 < n && quelle[i + 1] == '\n') {
+            if (!nurLf && i + 1 < n && quelle[i + 1] == '\n') {
                 *ziel++ = u'\n';
                 ++i;
             } else {
                 *ziel++ = SichtbaresCR;
             }
         } else if (b == '\n') {
-            *ziel++ = SichtbaresLF;
+            *ziel++ = nurLf ? u'\n' : SichtbaresLF;
         } else {
             *ziel++ = t.zeichen[b];
         }
@@ -121,14 +122,15 @@ QString AnsiZuEditor(std::string_view bytes)
     return text;
 }
 
-std::string EditorZuAnsi(QStringView editorText)
+std::string EditorZuAnsi(QStringView editorText, Zeilenende umbruch)
 {
+    const bool nurLf = umbruch == Zeilenende::Lf;
     const auto& t = Tabellen();
     // Each line break grows to two bytes; twice the length is always enough.
     std::string bytes(static_cast<std::size_t>(editorText.size()) * 2, '\0');
     char* ziel = bytes.data();
-    for (const QChar zeichen : editorText) {
-        const char16_t c = zeichen.unicode();
+    for (qsizetype i = 0; i < editorText.size(); ++i) {
+        const char16_t c = editorText[i].unicode();
         if (c < 0x80 && c != u'\n') {
             *ziel++ = static_cast<char>(c);
             continue;
@@ -137,7 +139,9 @@ std::string EditorZuAnsi(QStringView editorText)
         case u'\n':
         case QChar::ParagraphSeparator:
         case QChar::LineSeparator:
-            *ziel++ = '\r';
+            if (!nurLf) {
+                *ziel++ = '\r';
+            }
             *ziel++ = '\n';
             break;
         case SichtbaresCR:
@@ -149,6 +153,11 @@ std::string EditorZuAnsi(QStringView editorText)
         default: {
             const int b = t.Byte(c);
             *ziel++ = static_cast<char>(b < 0 ? '?' : b);
+            // One character outside the basic plane is one '?', not two.
+            if (QChar::isHighSurrogate(c) && i + 1 < editorText.size() &&
+                editorText[i + 1].isLowSurrogate()) {
+                ++i;
+            }
         }
         }
     }

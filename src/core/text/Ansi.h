@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/Dokumentart.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -18,9 +20,10 @@ bool HatAnsiForm(QChar zeichen);
 inline constexpr char16_t SichtbaresCR = u'\u240D';
 inline constexpr char16_t SichtbaresLF = u'\u240A';
 
-// The editor keeps lines as blocks; in the program's text a line break is CR LF.
-QString AnsiZuEditor(std::string_view bytes);
-std::string EditorZuAnsi(QStringView editorText);
+// The editor keeps lines as blocks; in the program's text a line break is CR LF, or LF in a
+// document of that kind.
+QString AnsiZuEditor(std::string_view bytes, Zeilenende umbruch = Zeilenende::CrLf);
+std::string EditorZuAnsi(QStringView editorText, Zeilenende umbruch = Zeilenende::CrLf);
 
 // What the editor accepts from typing, pasting or dropping: CR LF and lone CR become line
 // breaks, characters without a 1252 form become '?'.

@@ -1,0 +1,133 @@
+#include "core/text/Dokumentart.h"
+
+#include "core/cipher/Utf8Lauf.h"
+#include "core/text/Ansi.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view SichtbaresCRUtf8 = "\xE2\x90\x8D";
+constexpr std::string_view SichtbaresLFUtf8 = "\xE2\x90\x8A";
+
+} // namespace
+
+std::string_view Zeilenumbruch(Zeilenende umbruch)
+{
+    return umbruch == Zeilenende::Lf ? std::string_view("\n") : std::string_view("\r\n");
+}
+
+Dokumentart ErkenneDokumentart(std::string_view bytes)
+{
+    Dokumentart art;
+    bool crlf = false;
+    bool lf = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            lf = true;
+            if (i > 0 && bytes[i - 1] == '\r') {
+                crlf = true;
+                break;
+            }
+        }
+    }
+    if (lf && !crlf) {
+        art.Umbruch = Zeilenende::Lf;
+    }
+
+    const bool bom = bytes.substr(0, Utf8Bom.size()) == Utf8Bom;
+    bool mehrbytig = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8Laenge(bytes.substr(i));
+        if (n == 0) {
+            return art;
+        }
+        mehrbytig = mehrbytig || n > 1;
+        i += n;
+    }
+    // A file that holds the stand-ins themselves could not tell them from lone line-break
+    // bytes; as Windows-1252 every byte of it survives.
+    if (bytes.find(SichtbaresCRUtf8) != std::string_view::npos ||
+        bytes.find(SichtbaresLFUtf8) != std::string_view::npos) {
+        return art;
+    }
+    if (mehrbytig || bom) {
+        art.Zeichen = Kodierung::Utf8;
+        art.MitBom = bom;
+    }
+    return art;
+}
+
+QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art)
+{
+    if (art.Zeichen == Kodierung::Windows1252) {
+        return AnsiZuEditor(bytes, art.Umbruch);
+    }
+    if (art.MitBom && bytes.substr(0, Utf8Bom.size()) == Utf8Bom) {
+        bytes.remove_prefix(Utf8Bom.size());
+    }
+    const QString roh = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    text.reserve(roh.size());
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        const QChar c = roh[i];
+        if (c == u'\r') {
+            if (art.Umbruch == Zeilenende::CrLf && i + 1 < roh.size() && roh[i + 1] == u'\n') {
+                text.append(u'\n');
+                ++i;
+            } else {
+                text.append(QChar(SichtbaresCR));
+            }
+        } else if (c == u'\n' && art.Umbruch == Zeilenende::CrLf) {
+            text.append(QChar(SichtbaresLF));
+        } else {
+            text.append(c);
+        }
+    }
+    return text;
+}
+
+std::string EditorZuDokument(QStringView editorText, const Dokumentart& art)
+{
+    if (art.Zeichen == Kodierung::Windows1252) {
+        return EditorZuAnsi(editorText, art.Umbruch);
+    }
+    const std::string_view umbruch = Zeilenumbruch(art.Umbruch);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(editorText.size()) + 8);
+    if (art.MitBom) {
+        bytes.append(Utf8Bom);
+    }
+    qsizetype anfang = 0;
+    const auto fasseAb = [&](qsizetype bis) {
+        if (bis > anfang) {
+            bytes.append(editorText.sliced(anfang, bis - anfang).toUtf8().toStdString());
+        }
+    };
+    for (qsizetype i = 0; i < editorText.size(); ++i) {
+        const char16_t c = editorText[i].unicode();
+        std::string_view ersatz;
+        switch (c) {
+        case u'\n':
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            ersatz = umbruch;
+            break;
+        case SichtbaresCR:
+            ersatz = "\r";
+            break;
+        case SichtbaresLF:
+            ersatz = "\n";
+            break;
+        default:
+            continue;
+        }
+        fasseAb(i);
+        bytes.append(ersatz);
+        anfang = i + 1;
+    }
+    fasseAb(editorText.size());
+    return bytes;
+}
+
+} // namespace velmora
