@@ -63,7 +63,7 @@ std::string Grund(int errnoWert)
 
 std::string Benenne(const std::string& pfad, const char* art, const char* standardName)
 {
-    if (pfad.empty() || pfad == "-") {
+    if (pfad == "-") {
         return standardName;
     }
     return std::string(art) + " „" + pfad + "“";

@@ -24,7 +24,7 @@ private:
 // the system's own text.
 std::string Grund(int errnoWert);
 
-// "art „name“" for a file, or the German name of the standard stream for "-" and "".
+// "art „name“" for a file, or the German name of the standard stream for "-".
 std::string Benenne(const std::string& pfad, const char* art, const char* standardName);
 
 } // namespace velmora::cli

@@ -9,6 +9,8 @@ namespace velmora::cli {
 
 namespace {
 
+const std::string LeereVariable = " (eine leere Variable?)";
+
 [[noreturn]] void Falsch(const std::string& meldung)
 {
     throw Abbruch(Aufruffehler, meldung);
@@ -89,6 +91,9 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
         if (ziel) {
             Falsch("Option " + Zitat(option) + " mehrfach angegeben");
         }
+        if (wert.empty()) {
+            Falsch("Option " + Zitat(option) + " hat einen leeren Wert" + LeereVariable);
+        }
         ziel = std::string(wert);
         return true;
     };
@@ -114,6 +119,19 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
                 Falsch("Unbekannte Option " + Zitat(arg) + " (Hilfe mit --help)");
             }
             continue;
+        }
+        // An unset shell variable must not silently turn into a standard stream.
+        if (arg.empty() && namen < 2) {
+            if (!befehl) {
+                Falsch("Leeres Argument statt des Befehls „encrypt“ oder „decrypt“" +
+                       LeereVariable);
+            }
+            if (namen == 0) {
+                Falsch("Leeres Argument als EINGABE" + LeereVariable +
+                       ": für die Standardeingabe „-“ angeben");
+            }
+            Falsch("Leeres Argument als AUSGABE" + LeereVariable +
+                   ": für die Standardausgabe „-“ angeben");
         }
         if (!befehl) {
             if (arg != "encrypt" && arg != "decrypt") {

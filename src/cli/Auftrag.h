@@ -7,7 +7,7 @@
 
 namespace velmora::cli {
 
-// What one call asks for. Empty paths and "-" stand for the standard streams.
+// What one call asks for. "-" stands for a standard stream.
 struct Auftrag
 {
     bool Hilfe = false;
@@ -15,8 +15,8 @@ struct Auftrag
     bool Einfach = false;
     std::string Schluesselwort; // upper case, 1 to 10 letters, for the secure cipher
     char Buchstabe = 'A';
-    std::string Eingabe;
-    std::string Ausgabe;
+    std::string Eingabe = "-";
+    std::string Ausgabe = "-";
 };
 
 // Reads the arguments after the program name. Throws Abbruch with status Aufruffehler and a

@@ -20,7 +20,7 @@ std::string Name(const std::string& pfad)
 
 Eingabe::Eingabe(std::string pfad) : m_Pfad(std::move(pfad))
 {
-    if (!m_Pfad.empty() && m_Pfad != "-") {
+    if (m_Pfad != "-") {
         do {
             m_Fd = ::open(m_Pfad.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
         } while (m_Fd < 0 && errno == EINTR);

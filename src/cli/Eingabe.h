@@ -13,7 +13,7 @@ inline constexpr std::size_t StueckGroesse = 256 * 1024;
 class Eingabe
 {
 public:
-    // "-" or an empty path reads standard input. Throws Abbruch for a file that cannot be
+    // "-" reads standard input. Throws Abbruch for a file that cannot be
     // opened and for a directory, before anything is read.
     explicit Eingabe(std::string pfad);
     ~Eingabe();

@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
     FalscherAufruf{"key_of_eleven", {"encrypt", "--key", "ABCDEFGHIJK", "--letter", "A"},
         "Ungültiger Schlüssel „ABCDEFGHIJK“: nur 1 bis 10 Buchstaben A bis Z erlaubt"},
     FalscherAufruf{"key_empty", {"encrypt", "--key", "", "--letter", "A"},
-        "Ungültiger Schlüssel „“: nur 1 bis 10 Buchstaben A bis Z erlaubt"},
+        "Option „--key“ hat einen leeren Wert (eine leere Variable?)"},
+    FalscherAufruf{"key_empty_in_equals_form", {"encrypt", "--key=", "--letter", "A"},
+        "Option „--key“ hat einen leeren Wert (eine leere Variable?)"},
     FalscherAufruf{"key_with_umlaut", {"decrypt", "--key", "SCHLÜSSEL", "--letter", "A"},
         "Ungültiger Schlüssel „SCHLÜSSEL“: nur 1 bis 10 Buchstaben A bis Z erlaubt"},
     FalscherAufruf{"key_with_blank", {"encrypt", "--key", "AB C", "--letter", "A"},
@@ -76,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
     FalscherAufruf{"letter_digit", {"encrypt", "--key", "ABC", "--letter", "1"},
         "Ungültiger Schlüsselbuchstabe „1“: genau ein Buchstabe A bis Z erlaubt"},
     FalscherAufruf{"letter_empty", {"encrypt", "--key", "ABC", "--letter", ""},
-        "Ungültiger Schlüsselbuchstabe „“: genau ein Buchstabe A bis Z erlaubt"},
+        "Option „--letter“ hat einen leeren Wert (eine leere Variable?)"},
+    FalscherAufruf{"letter_empty_in_equals_form", {"encrypt", "--letter=", "--key", "ABC"},
+        "Option „--letter“ hat einen leeren Wert (eine leere Variable?)"},
     FalscherAufruf{"letter_umlaut", {"encrypt", "--key", "ABC", "--letter", "Ä"},
         "Ungültiger Schlüsselbuchstabe „Ä“: genau ein Buchstabe A bis Z erlaubt"},
     FalscherAufruf{"letter_without_value", {"encrypt", "--key", "ABC", "--letter"},
@@ -95,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
         "Option „--simple“ mehrfach angegeben"},
     FalscherAufruf{"third_name", {"encrypt", "--simple", "-", "-", "rest.txt"},
         "Überzähliges Argument „rest.txt“: höchstens EINGABE und AUSGABE"},
+    // An unset variable ("$IN") must not quietly stand for a standard stream.
+    FalscherAufruf{"empty_command", {"", "--simple", "ein.txt"},
+        "Leeres Argument statt des Befehls „encrypt“ oder „decrypt“ (eine leere Variable?)"},
+    FalscherAufruf{"empty_input", {"encrypt", "--simple", ""},
+        "Leeres Argument als EINGABE (eine leere Variable?): für die Standardeingabe „-“ angeben"},
+    FalscherAufruf{"empty_input_after_double_dash", {"decrypt", "--simple", "--", "", "/nonexistent/velmora/aus.cry"},
+        "Leeres Argument als EINGABE (eine leere Variable?): für die Standardeingabe „-“ angeben"},
+    FalscherAufruf{"empty_output", {"encrypt", "--key", "ABC", "--letter", "A", "-", ""},
+        "Leeres Argument als AUSGABE (eine leere Variable?): für die Standardausgabe „-“ angeben"},
+    FalscherAufruf{"empty_third_name", {"encrypt", "--simple", "-", "-", ""},
+        "Überzähliges Argument „“: höchstens EINGABE und AUSGABE"},
     // The arguments are checked before any file is looked at.
     FalscherAufruf{"bad_key_before_missing_input",
         {"encrypt", "--key", "ab1", "--letter", "A", "/nonexistent/velmora/in.txt"},
@@ -110,11 +125,16 @@ TEST(RefusedArgumentsWithOutput, LeaveTheFolderAsItWas)
     const auto vorher = ordner.Eintraege();
 
     for (const char* ziel : {"alt.cry", "neu.cry"}) {
-        const Ergebnis ergebnis = Starte({.argumente = {"encrypt", "--key", "ab1", "--letter", "A",
-                                                        ordner / "ein.txt", ordner / ziel}});
-        EXPECT_EQ(ergebnis.status, 2) << ziel;
-        EXPECT_EQ(ordner.Eintraege(), vorher) << ziel;
-        EXPECT_EQ(Inhalt(ordner / "alt.cry"), "alter Inhalt");
+        for (const auto& [schluessel, eingabe] : std::vector<std::pair<std::string, std::string>>{
+                 {"ab1", ordner / "ein.txt"}, {"ABC", ""}}) {
+            const Ergebnis ergebnis =
+                Starte({.argumente = {"encrypt", "--key", schluessel, "--letter", "A", eingabe,
+                                      ordner / ziel},
+                        .eingabe = Text});
+            EXPECT_EQ(ergebnis.status, 2) << ziel << " " << ergebnis.fehler;
+            EXPECT_EQ(ordner.Eintraege(), vorher) << ziel;
+            EXPECT_EQ(Inhalt(ordner / "alt.cry"), "alter Inhalt");
+        }
     }
 }
 
