@@ -150,4 +150,14 @@ void SchreibeDatei(const QString& pfad, std::string_view text)
     }
 }
 
+void LoescheDatei(const QString& pfad)
+{
+    if (pfad.contains(QChar(u'\0'))) {
+        throw BildeDateiFehler(Fehlernummer::DateinameFalsch);
+    }
+    if (::unlink(QFile::encodeName(pfad).constData()) != 0) {
+        throw FehlerAusErrno(errno, pfad);
+    }
+}
+
 } // namespace velmora

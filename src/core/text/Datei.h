@@ -21,4 +21,8 @@ std::string LeseDatei(const QString& pfad);
 // the old file stays as it was, and no temporary file is left. Throws DateiFehler.
 void SchreibeDatei(const QString& pfad, std::string_view text);
 
+// Removes the file. Throws DateiFehler: the number of the failure, or 52 for a name the
+// system cannot take.
+void LoescheDatei(const QString& pfad);
+
 } // namespace velmora

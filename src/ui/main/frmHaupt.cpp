@@ -29,9 +29,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace velmora {
 
 namespace {
@@ -54,16 +51,6 @@ const QString NeuerPfad = QStringLiteral("C:\\Neu.txt");
 const QString NeuerName = QStringLiteral("Neu.txt");
 const QString FehlerTitel = QStringLiteral("Fehler!");
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
-
-void LoescheDatei(const QString& pfad)
-{
-    if (pfad.contains(QChar(u'\0'))) {
-        throw BildeDateiFehler(Fehlernummer::DateinameFalsch);
-    }
-    if (::unlink(QFile::encodeName(pfad).constData()) != 0) {
-        throw FehlerAusErrno(errno, pfad);
-    }
-}
 
 } // namespace
 

@@ -428,6 +428,54 @@ TEST_F(DateiTest, WritingThroughALinkReplacesItsTarget)
     EXPECT_EQ(LiesRoh(ziel), "neu\r\n");
 }
 
+TEST_F(DateiTest, DeletesTheFileAndOnlyIt)
+{
+    const QString datei = Pfad(u"weg.txt"_s);
+    LegeAn(datei, "weg\r\n");
+    LegeAn(Pfad(u"bleibt.txt"_s), "bleibt\r\n");
+    const QString link = Pfad(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(Pfad(u"bleibt.txt"_s), link));
+
+    LoescheDatei(datei);
+    // A link goes itself; the file it points to stays.
+    LoescheDatei(link);
+    EXPECT_EQ(Eintraege(), QStringList{u"bleibt.txt"_s});
+    EXPECT_EQ(LiesRoh(Pfad(u"bleibt.txt"_s)), "bleibt\r\n");
+}
+
+TEST_F(DateiTest, DeleteFailures)
+{
+    const Fehlerfall faelle[] = {
+        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; }, 53},
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
+        {"directory",
+         [](const QString& o) {
+             EXPECT_TRUE(QDir(o).mkdir(u"ordner"_s));
+             return o + u"/ordner"_s;
+         },
+         75},
+        // Delete right after New with no file chosen: the name is empty.
+        {"empty name", [](const QString&) { return QString(); }, 53},
+        // The part before the NUL names an existing file that must not go instead.
+        {"NUL in the name",
+         [](const QString& o) {
+             LegeAn(o + u"/da.txt"_s, "da\r\n");
+             return o + u"/da.txt"_s + QChar(u'\0') + u"x"_s;
+         },
+         52},
+    };
+    for (const Fehlerfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString pfad = f.pfad(ordner.path());
+        const QStringList vorher =
+            QDir(ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        EXPECT_EQ(Fehlernummer([&] { LoescheDatei(pfad); }), f.nummer);
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), vorher);
+    }
+}
+
 struct ErrnoFall
 {
     int errnoWert;
