@@ -17,8 +17,8 @@ inline constexpr std::size_t GroessteLesbareDatei = 32767;
 // before the failure leaves.
 std::string LeseDatei(const QString& pfad);
 
-// Writes the bytes of text followed by CR LF, replacing the file as a whole: on any failure
-// the old file stays as it was, and no temporary file is left. Throws DateiFehler.
+// Writes the bytes of text followed by CR LF as the file's whole content, by SchreibeBytes.
+// Throws DateiFehler.
 void SchreibeDatei(const QString& pfad, std::string_view text);
 
 // Removes the file. Throws DateiFehler: the number of the failure, or 52 for a name the

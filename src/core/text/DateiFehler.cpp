@@ -51,6 +51,13 @@ DateiFehler BildeDateiFehler(int nummer)
     return DateiFehler(nummer, QString::fromUtf16(text));
 }
 
+void PruefeDateiname(const QString& pfad)
+{
+    if (pfad.isEmpty() || pfad.contains(QChar(u'\0'))) {
+        throw BildeDateiFehler(Fehlernummer::DateinameFalsch);
+    }
+}
+
 DateiFehler FehlerAusErrno(int errnoWert, const QString& pfad)
 {
     using namespace Fehlernummer;

@@ -29,6 +29,10 @@ inline constexpr int PfadNichtGefunden = 76;
 // The failure with the given number and its German description.
 DateiFehler BildeDateiFehler(int nummer);
 
+// Throws 52 for a name that cannot name a file: an empty one, or one with a NUL, which would
+// cut the name short and name another file.
+void PruefeDateiname(const QString& pfad);
+
 // Maps an errno value of a failed call on pfad. ENOENT names the missing file (53) when
 // the folder of pfad exists and the missing folder (76) otherwise; without a path it is 53.
 DateiFehler FehlerAusErrno(int errnoWert, const QString& pfad = {});

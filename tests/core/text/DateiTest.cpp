@@ -14,8 +14,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <grp.h>
+#include <sched.h>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +38,114 @@ int OffeneDeskriptoren()
         QDir(u"/proc/self/fd"_s)
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
             .size());
+}
+
+// The unprivileged saver: uid 65534, whose own group is 65534, and one shared group.
+constexpr uid_t Nobody = 65534;
+constexpr gid_t Nogroup = 65534;
+constexpr gid_t Users = 100;
+constexpr gid_t Staff = 50;
+
+struct Ausgang
+{
+    int nummer = 0; // of the DateiFehler thrown; 0 for none, 255 for anything else
+    std::string beschreibung;
+};
+
+// Runs aufruf in a child process after vorbereitung, so that limits and a changed identity
+// stay with the child.
+Ausgang ImKindprozess(const std::function<void()>& vorbereitung,
+                      const std::function<void()>& aufruf)
+{
+    Ausgang ausgang;
+    int rohr[2];
+    if (::pipe(rohr) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return ausgang;
+    }
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(rohr[0]);
+        vorbereitung();
+        try {
+            aufruf();
+        } catch (const DateiFehler& fehler) {
+            ausgang.nummer = fehler.Nummer();
+            ausgang.beschreibung = fehler.what();
+        } catch (...) {
+            ausgang.nummer = 255;
+        }
+        [[maybe_unused]] const auto n =
+            ::write(rohr[1], ausgang.beschreibung.data(), ausgang.beschreibung.size());
+        ::_exit(ausgang.nummer);
+    }
+    ::close(rohr[1]);
+    char puffer[256];
+    for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) {
+        ausgang.beschreibung.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(rohr[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    ausgang.nummer = WEXITSTATUS(status);
+    return ausgang;
+}
+
+void WerdeNobody()
+{
+    const gid_t gruppen[] = {Users};
+    if (::setgroups(1, gruppen) != 0 || ::setgid(Nogroup) != 0 || ::setuid(Nobody) != 0) {
+        ::_exit(254);
+    }
+}
+
+bool IstRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// As root, uid 65534 in a child process with the shared group 100; otherwise this process
+// with its first group besides its own. 0 where it has none.
+gid_t GeteilteGruppe()
+{
+    if (IstRoot()) {
+        return Users;
+    }
+    gid_t gruppen[64];
+    const int anzahl = ::getgroups(64, gruppen);
+    for (int i = 0; i < anzahl; ++i) {
+        if (gruppen[i] != ::getegid()) {
+            return gruppen[i];
+        }
+    }
+    return 0;
+}
+
+// The number of the DateiFehler that saving text as the unprivileged saver throws; 0 for none.
+int SpeichereUnprivilegiert(const QString& pfad, std::string_view text)
+{
+    const auto speichere = [&] {
+        SchreibeDatei(pfad, text);
+    };
+    if (!IstRoot()) {
+        try {
+            speichere();
+        } catch (const DateiFehler& fehler) {
+            return fehler.Nummer();
+        }
+        return 0;
+    }
+    return ImKindprozess(WerdeNobody, speichere).nummer;
+}
+
+struct stat Status(const QString& pfad)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(pfad).constData(), &info), 0) << pfad.toStdString();
+    return info;
 }
 
 class DateiTest : public testing::Test
@@ -318,6 +431,7 @@ struct Grenzfall
 {
     const char* name;
     std::size_t laenge; // of the new text
+    bool zweiterLink;   // a second hard link makes the save write into the file itself
     int nummer;         // 0: saved
 };
 
@@ -327,62 +441,258 @@ TEST_F(DateiTest, ASaveThatRunsOutOfRoomLeavesTheOldFile)
 {
     // clang-format off
     const Grenzfall faelle[] = {
-        {"fits", 20, 0},
-        {"one write too big", 4096, 61},
-        {"several blocks too big", 1 << 20, 61},
+        {"fits",                             20,      false, 0},
+        {"one write too big",                4096,    false, 61},
+        {"several blocks too big",           1 << 20, false, 61},
+        {"in place: fits",                   20,      true,  0},
+        {"in place: one write too big",      4096,    true,  61},
+        {"in place: several blocks too big", 1 << 20, true,  61},
     };
     // clang-format on
     for (const Grenzfall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const QString pfad = Pfad(u"alt.txt"_s);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString pfad = ordner.filePath(u"alt.txt"_s);
+        const QString link = ordner.filePath(u"zweiter.txt"_s);
         const std::string alt = "alter Inhalt\r\n";
         LegeAn(pfad, alt);
-        const QStringList vorher = Eintraege();
+        if (f.zweiterLink) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(pfad).constData(), QFile::encodeName(link).constData()),
+                0);
+        }
+        const QStringList vorher =
+            QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const ino_t inode = Status(pfad).st_ino;
         const std::string neu(f.laenge, 'n');
 
-        int rohr[2];
-        ASSERT_EQ(::pipe(rohr), 0);
-        const pid_t kind = ::fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            ::close(rohr[0]);
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit grenze{64, 64};
-            ::setrlimit(RLIMIT_FSIZE, &grenze);
-            int nummer = 0;
-            std::string beschreibung;
-            try {
-                SchreibeDatei(pfad, neu);
-            } catch (const DateiFehler& fehler) {
-                nummer = fehler.Nummer();
-                beschreibung = fehler.what();
-            } catch (...) {
-                nummer = 255;
-            }
-            [[maybe_unused]] const auto n =
-                ::write(rohr[1], beschreibung.data(), beschreibung.size());
-            ::_exit(nummer);
-        }
-        ::close(rohr[1]);
-        std::string beschreibung;
-        char puffer[256];
-        for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) {
-            beschreibung.append(puffer, static_cast<std::size_t>(n));
-        }
-        ::close(rohr[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-        ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+        const Ausgang ausgang = ImKindprozess(
+            [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit grenze{64, 64};
+                ::setrlimit(RLIMIT_FSIZE, &grenze);
+            },
+            [&] { SchreibeDatei(pfad, neu); });
 
-        EXPECT_EQ(WEXITSTATUS(status), f.nummer);
-        EXPECT_EQ(Eintraege(), vorher) << "a temporary file was left behind";
-        if (f.nummer == 0) {
-            EXPECT_EQ(LiesRoh(pfad), neu + "\r\n");
-        } else {
-            EXPECT_EQ(beschreibung, "Kein Speicherplatz mehr auf dem Datenträger");
-            EXPECT_EQ(LiesRoh(pfad), alt);
+        EXPECT_EQ(ausgang.nummer, f.nummer);
+        EXPECT_EQ(
+            QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            vorher)
+            << "a temporary file was left behind";
+        const std::string erwartet = f.nummer == 0 ? neu + "\r\n" : alt;
+        EXPECT_EQ(LiesRoh(pfad), erwartet);
+        if (f.nummer != 0) {
+            EXPECT_EQ(ausgang.beschreibung, "Kein Speicherplatz mehr auf dem Datenträger");
+        }
+        if (f.zweiterLink) {
+            EXPECT_EQ(Status(pfad).st_ino, inode);
+            EXPECT_EQ(LiesRoh(link), erwartet);
         }
     }
+}
+
+// Only the last part of a path may be 255 bytes long; the temporary name beside it must not
+// need more.
+TEST_F(DateiTest, NamesOf249To255BytesSave)
+{
+    struct Langname
+    {
+        int anzahl;
+        QChar zeichen; // 'n' one byte, 'ü' two in UTF-8
+        int rest;      // 'x' after them
+    };
+    // clang-format off
+    const Langname faelle[] = {
+        {249, u'n', 0}, {250, u'n', 0}, {251, u'n', 0}, {252, u'n', 0},
+        {253, u'n', 0}, {254, u'n', 0}, {255, u'n', 0}, {127, u'ü', 1},
+    };
+    // clang-format on
+    for (const Langname& f : faelle) {
+        const QString name = QString(f.anzahl, f.zeichen) + QString(f.rest, u'x');
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString pfad = ordner.filePath(name);
+
+        SchreibeDatei(pfad, "neu");
+        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
+        SchreibeDatei(pfad, "anders");
+        EXPECT_EQ(LiesRoh(pfad), "anders\r\n");
+        EXPECT_EQ(
+            QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{name});
+    }
+}
+
+struct Eigentumsfall
+{
+    const char* name;
+    mode_t ordnerModus;
+    mode_t dateiModus;
+    bool gruppeTeilen; // the file belongs to the saver's shared group, not its own
+    bool zweiterLink;
+    bool anOrt; // written into the file itself rather than a new one in its place
+};
+
+// The saver owns the file. Run as root, the saver is uid 65534 in a child process; the re-run
+// as that user runs it as it is.
+TEST_F(DateiTest, AnUnprivilegedSaveKeepsGroupAndModeAndWritesInPlaceWhereItMust)
+{
+    const gid_t gruppe = GeteilteGruppe();
+    if (gruppe == 0) {
+        GTEST_SKIP() << "this user is in no group besides its own";
+    }
+    // clang-format off
+    const Eigentumsfall faelle[] = {
+        {"group-shared file",                    0755, 0660, true,  false, false},
+        {"own group",                            0755, 0640, false, false, false},
+        {"read-only folder",                     0555, 0644, false, false, true},
+        {"read-only folder, group-shared file",  0555, 0660, true,  false, true},
+        {"second hard link",                     0755, 0640, true,  true,  true},
+        {"second hard link, read-only folder",   0555, 0600, false, true,  true},
+    };
+    // clang-format on
+    ASSERT_EQ(::chmod(QFile::encodeName(m_Ordner.path()).constData(), 0755), 0);
+    for (const Eigentumsfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = Pfad(QString::fromLatin1(f.name).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        const QString pfad = ordner + u"/datei.txt"_s;
+        const QString link = ordner + u"/zweiter.txt"_s;
+        LegeAn(pfad, "alt\r\n");
+        if (f.zweiterLink) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(pfad).constData(), QFile::encodeName(link).constData()),
+                0);
+        }
+        const uid_t besitzer = IstRoot() ? Nobody : static_cast<uid_t>(-1);
+        const gid_t dateiGruppe = f.gruppeTeilen ? gruppe : IstRoot() ? Nogroup : ::getegid();
+        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), besitzer, dateiGruppe), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(ordner).constData(), besitzer, static_cast<gid_t>(-1)),
+                  0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), f.dateiModus), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), f.ordnerModus), 0);
+        const struct stat vorher = Status(pfad);
+        const QStringList eintraege =
+            QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        EXPECT_EQ(SpeichereUnprivilegiert(pfad, "neu"), 0);
+
+        ::chmod(QFile::encodeName(ordner).constData(), 0755);
+        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
+        const struct stat nachher = Status(pfad);
+        EXPECT_EQ(nachher.st_uid, vorher.st_uid);
+        EXPECT_EQ(nachher.st_gid, vorher.st_gid);
+        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+        EXPECT_EQ(nachher.st_ino == vorher.st_ino, f.anOrt);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  eintraege);
+        if (f.zweiterLink) {
+            EXPECT_EQ(LiesRoh(link), "neu\r\n");
+            EXPECT_EQ(nachher.st_nlink, 2u);
+        }
+    }
+}
+
+struct Fremdfall
+{
+    const char* name;
+    uid_t dateiBesitzer;
+    gid_t dateiGruppe;
+    mode_t dateiModus;
+    gid_t ordnerGruppe;
+    mode_t ordnerModus; // the folder belongs to the file's owner
+    bool alsNobody;     // or as root
+    bool anOrt;
+};
+
+// Files that another user owns; only root can make them.
+TEST_F(DateiTest, SavingAnotherUsersFileKeepsItsOwnerAndGroup)
+{
+    if (!IstRoot()) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    // clang-format off
+    const Fremdfall faelle[] = {
+        {"root saves a user's file",                 Nobody, Users,   0640, Nogroup, 0755, false, false},
+        {"root saves a user's set-group-ID file",    Nobody, Users,   02750, Nogroup, 0755, false, false},
+        {"member saves root's group-writable file",  0,      Users,   0660, Users,   0775, true,  true},
+        {"owner saves a file of a group not theirs", Nobody, Staff,   0664, Nogroup, 0755, true,  true},
+    };
+    // clang-format on
+    ASSERT_EQ(::chmod(QFile::encodeName(m_Ordner.path()).constData(), 0755), 0);
+    for (const Fremdfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = Pfad(QString::fromLatin1(f.name).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        const QString pfad = ordner + u"/datei.txt"_s;
+        LegeAn(pfad, "alt\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), f.dateiBesitzer, f.dateiGruppe), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), f.dateiModus), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(ordner).constData(), f.dateiBesitzer, f.ordnerGruppe),
+                  0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), f.ordnerModus), 0);
+        const struct stat vorher = Status(pfad);
+
+        const auto speichere = [&] {
+            SchreibeDatei(pfad, "neu");
+        };
+        EXPECT_EQ(f.alsNobody ? ImKindprozess(WerdeNobody, speichere).nummer
+                              : Fehlernummer(speichere),
+                  0);
+
+        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
+        const struct stat nachher = Status(pfad);
+        EXPECT_EQ(nachher.st_uid, vorher.st_uid);
+        EXPECT_EQ(nachher.st_gid, vorher.st_gid);
+        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+        EXPECT_EQ(nachher.st_ino == vorher.st_ino, f.anOrt);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{u"datei.txt"_s});
+    }
+}
+
+// A full disk: the in-place save refuses a text that needs more blocks than are free before it
+// touches the file, and takes one that fits in the file's own blocks. A small tmpfs in a
+// mount namespace of this process plays the disk.
+TEST_F(DateiTest, AnInPlaceSaveChecksTheFreeSpaceFirst)
+{
+    const QString klein = Pfad(u"klein"_s);
+    ASSERT_TRUE(QDir().mkdir(klein));
+    const QByteArray einhaengen = QFile::encodeName(klein);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", einhaengen.constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no tmpfs of our own here: " << std::strerror(errno);
+    }
+    const QString pfad = klein + u"/datei.txt"_s;
+    const std::string alt(100, 'a');
+    LegeAn(pfad, alt);
+    ASSERT_EQ(::link(QFile::encodeName(pfad).constData(),
+                     QFile::encodeName(klein + u"/zweiter.txt"_s).constData()),
+              0);
+    {
+        QFile fuellung(klein + u"/fuellung"_s);
+        ASSERT_TRUE(fuellung.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (fuellung.write(block) == block.size() && fuellung.flush()) {
+        }
+    }
+    const int beobachter = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(beobachter, 0);
+    ASSERT_GE(::inotify_add_watch(beobachter, QFile::encodeName(pfad).constData(), IN_MODIFY), 0);
+
+    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, std::string(20000, 'n')); }), 61);
+    char ereignisse[4096];
+    EXPECT_LT(::read(beobachter, ereignisse, sizeof ereignisse), 0) << "the file was written";
+    EXPECT_EQ(LiesRoh(pfad), alt);
+
+    const std::string passt(3000, 'p');
+    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, passt); }), 0);
+    EXPECT_EQ(LiesRoh(pfad), passt + "\r\n");
+    ::close(beobachter);
+    ::umount2(einhaengen.constData(), MNT_DETACH);
 }
 
 TEST_F(DateiTest, KeepsThePermissionsOfAnExistingFile)
