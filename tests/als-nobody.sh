@@ -6,7 +6,9 @@ set -u
 if [ "$(id -u)" -ne 0 ]; then
     exec "$@"
 fi
-als=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+# Group 100 (users) besides its own, as a member of a team: saving a group-shared file must keep
+# the group.
+als=(setpriv --reuid=65534 --regid=65534 --groups=100)
 command -v setpriv >/dev/null || { echo "setpriv missing"; exit 77; }
 if ! "${als[@]}" test -x "$1"; then
     echo "uid 65534 cannot reach $1"
