@@ -42,25 +42,10 @@ std::string LeseDatei(const QString& pfad)
 
     // One byte more than allowed, so that a file that grew since fstat (or whose size the
     // system does not know, as in /proc) is caught by its content, not by its stated size.
-    std::string inhalt(GroessteLesbareDatei + 1, '\0');
-    std::size_t gelesen = 0;
-    while (gelesen < inhalt.size()) {
-        const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FehlerAusErrno(errno, pfad);
-        }
-        if (n == 0) {
-            break;
-        }
-        gelesen += static_cast<std::size_t>(n);
-    }
-    if (gelesen > GroessteLesbareDatei) {
+    std::string inhalt = datei.LiesHoechstens(GroessteLesbareDatei + 1, pfad);
+    if (inhalt.size() > GroessteLesbareDatei) {
         throw BildeDateiFehler(Fehlernummer::Ueberlauf);
     }
-    inhalt.resize(gelesen);
     return inhalt;
 }
 

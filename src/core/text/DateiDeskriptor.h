@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/text/DateiFehler.h"
+
 #include <cerrno>
+#include <string>
 #include <unistd.h>
 
 namespace velmora {
@@ -26,6 +29,28 @@ public:
         const int fd = m_Fd;
         m_Fd = -1;
         return ::close(fd) == 0 || errno == EINTR;
+    }
+
+    // Up to hoechstens bytes from where the file stands; fewer where it ends before.
+    std::string LiesHoechstens(std::size_t hoechstens, const QString& pfad) const
+    {
+        std::string bytes(hoechstens, '\0');
+        std::size_t gelesen = 0;
+        while (gelesen < hoechstens) {
+            const ssize_t n = ::read(m_Fd, bytes.data() + gelesen, hoechstens - gelesen);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw FehlerAusErrno(errno, pfad);
+            }
+            if (n == 0) {
+                break;
+            }
+            gelesen += static_cast<std::size_t>(n);
+        }
+        bytes.resize(gelesen);
+        return bytes;
     }
 
 private:

@@ -186,32 +186,10 @@ Weg ErsetzeDurchNeueDatei(const QByteArray& name, const struct stat& alt, std::s
     return Weg::Ersetzt;
 }
 
-// Reads the bytes that the new ones will cover.
-std::string LiesAnfang(int fd, std::size_t laenge, const QString& pfad)
+void SchreibeAnOrt(const DateiDeskriptor& datei, bool lesbar, const struct stat& alt,
+                   std::string_view bytes, const QString& pfad)
 {
-    std::string bytes(laenge, '\0');
-    std::size_t gelesen = 0;
-    while (gelesen < laenge) {
-        const ssize_t n =
-            ::pread(fd, bytes.data() + gelesen, laenge - gelesen, static_cast<off_t>(gelesen));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FehlerAusErrno(errno, pfad);
-        }
-        if (n == 0) {
-            break;
-        }
-        gelesen += static_cast<std::size_t>(n);
-    }
-    bytes.resize(gelesen);
-    return bytes;
-}
-
-void SchreibeAnOrt(int fd, bool lesbar, const struct stat& alt, std::string_view bytes,
-                   const QString& pfad)
-{
+    const int fd = datei.Fd();
     const auto neueLaenge = static_cast<off_t>(bytes.size());
     const off_t belegt = std::max<off_t>(alt.st_size, static_cast<off_t>(alt.st_blocks) * 512);
     if (neueLaenge > belegt) {
@@ -229,8 +207,10 @@ void SchreibeAnOrt(int fd, bool lesbar, const struct stat& alt, std::string_view
         }
     }
 
+    // The old bytes that the new ones cover, read from the start where nothing has moved the
+    // descriptor yet.
     const std::string vorher =
-        lesbar ? LiesAnfang(fd, std::min<std::size_t>(bytes.size(), alt.st_size), pfad)
+        lesbar ? datei.LiesHoechstens(std::min<std::size_t>(bytes.size(), alt.st_size), pfad)
                : std::string();
     if (!SchreibeAlles(fd, bytes) || !Synchronisiere(fd)) {
         const int fehler = errno;
@@ -288,7 +268,7 @@ void SchreibeBytes(const QString& pfad, std::string_view bytes)
         throw BildeDateiFehler(Fehlernummer::PfadDateiZugriffsfehler);
     }
     if (info.st_nlink > 1 || ErsetzeDurchNeueDatei(name, info, bytes, pfad) == Weg::NurAnOrt) {
-        SchreibeAnOrt(fd, lesbar, info, bytes, pfad);
+        SchreibeAnOrt(datei, lesbar, info, bytes, pfad);
     }
 }
 

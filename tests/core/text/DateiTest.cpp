@@ -148,6 +148,21 @@ struct stat Status(const QString& pfad)
     return info;
 }
 
+// Checks that pfad holds the saved text "neu" with owner, group and mode as before, in the
+// same file where it was written in place and in a new one otherwise.
+struct stat PruefeGespeichert(const QString& pfad, const struct stat& vorher, bool anOrt)
+{
+    QFile datei(pfad);
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), QByteArray("neu\r\n"));
+    const struct stat nachher = Status(pfad);
+    EXPECT_EQ(nachher.st_uid, vorher.st_uid);
+    EXPECT_EQ(nachher.st_gid, vorher.st_gid);
+    EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+    EXPECT_EQ(nachher.st_ino == vorher.st_ino, anOrt);
+    return nachher;
+}
+
 class DateiTest : public testing::Test
 {
 protected:
@@ -580,12 +595,7 @@ TEST_F(DateiTest, AnUnprivilegedSaveKeepsGroupAndModeAndWritesInPlaceWhereItMust
         EXPECT_EQ(SpeichereUnprivilegiert(pfad, "neu"), 0);
 
         ::chmod(QFile::encodeName(ordner).constData(), 0755);
-        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
-        const struct stat nachher = Status(pfad);
-        EXPECT_EQ(nachher.st_uid, vorher.st_uid);
-        EXPECT_EQ(nachher.st_gid, vorher.st_gid);
-        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
-        EXPECT_EQ(nachher.st_ino == vorher.st_ino, f.anOrt);
+        const struct stat nachher = PruefeGespeichert(pfad, vorher, f.anOrt);
         EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   eintraege);
         if (f.zweiterLink) {
@@ -642,12 +652,7 @@ TEST_F(DateiTest, SavingAnotherUsersFileKeepsItsOwnerAndGroup)
                               : Fehlernummer(speichere),
                   0);
 
-        EXPECT_EQ(LiesRoh(pfad), "neu\r\n");
-        const struct stat nachher = Status(pfad);
-        EXPECT_EQ(nachher.st_uid, vorher.st_uid);
-        EXPECT_EQ(nachher.st_gid, vorher.st_gid);
-        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
-        EXPECT_EQ(nachher.st_ino == vorher.st_ino, f.anOrt);
+        PruefeGespeichert(pfad, vorher, f.anOrt);
         EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{u"datei.txt"_s});
     }
