@@ -49,12 +49,12 @@ std::string LeseDatei(const QString& pfad)
     return inhalt;
 }
 
-void SchreibeDatei(const QString& pfad, std::string_view text)
+void SchreibeDatei(const QString& pfad, std::string_view text, Zeilenende umbruch)
 {
     std::string bytes;
     bytes.reserve(text.size() + 2);
     bytes.append(text);
-    bytes.append("\r\n", 2);
+    bytes.append(Zeilenumbruch(umbruch));
     SchreibeBytes(pfad, bytes);
 }
 

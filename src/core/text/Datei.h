@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/Dokumentart.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -17,9 +19,10 @@ inline constexpr std::size_t GroessteLesbareDatei = 32767;
 // before the failure leaves.
 std::string LeseDatei(const QString& pfad);
 
-// Writes the bytes of text followed by CR LF as the file's whole content, by SchreibeBytes.
-// Throws DateiFehler.
-void SchreibeDatei(const QString& pfad, std::string_view text);
+// Writes the bytes of text followed by one line break of the document's kind (CR LF, or LF
+// in an LF document) as the file's whole content, by SchreibeBytes. Throws DateiFehler.
+void SchreibeDatei(const QString& pfad, std::string_view text,
+                   Zeilenende umbruch = Zeilenende::CrLf);
 
 // Removes the file. Throws DateiFehler: the number of the failure, or 52 for a name the
 // system cannot take.

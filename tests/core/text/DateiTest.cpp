@@ -258,6 +258,15 @@ TEST_F(DateiTest, EverySaveAndOpenAddsOneCrLf)
     }
 }
 
+TEST_F(DateiTest, AnLfDocumentGetsOneLfAppended)
+{
+    const QString pfad = Pfad(u"unix.txt"_s);
+    SchreibeDatei(pfad, "a\nb", Zeilenende::Lf);
+    EXPECT_EQ(LiesRoh(pfad), "a\nb\n");
+    SchreibeDatei(pfad, LeseDatei(pfad), Zeilenende::Lf);
+    EXPECT_EQ(LiesRoh(pfad), "a\nb\n\n");
+}
+
 TEST_F(DateiTest, ReadsUpTo32767BytesAndRefusesMore)
 {
     std::string groesstes(32767, '\0');
