@@ -1,6 +1,6 @@
 #include "platform/QtPlattform.h"
-#include "ui/about/Programmstart.h"
-#include "ui/main/Fenster.h"
+#include "ui/common/Fenster.h"
+#include "ui/start/Programmstart.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "ui/about/frmInfo.h"
 
-#include "ui/main/Fenster.h"
+#include "ui/common/Fenster.h"
 
 #include <QIcon>
 #include <QKeyEvent>

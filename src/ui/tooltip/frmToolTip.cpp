@@ -1,6 +1,6 @@
 #include "ui/tooltip/frmToolTip.h"
 
-#include "ui/main/Fenster.h"
+#include "ui/common/Fenster.h"
 #include "ui/tooltip/modToolTip.h"
 
 #include <QLabel>
@@ -30,11 +30,7 @@ frmToolTip::frmToolTip(modToolTip& modul) : QWidget(nullptr, Qt::ToolTip | Qt::F
     // The text sits right inside the border; the caption brings its own blanks.
     lblToolTip->setMargin(0);
     lblToolTip->setIndent(0);
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setPointSizeF(8.25);
-    schrift.setBold(false);
-    schrift.setItalic(false);
-    lblToolTip->setFont(schrift);
+    lblToolTip->setFont(Schrift(QStringLiteral("MS Sans Serif"), 8.25, false));
     lblToolTip->move(0, 0);
     lblToolTip->adjustSize();
 

@@ -2,7 +2,7 @@
 
 #include "core/text/ZerlegeTag.h"
 #include "platform/Plattform.h"
-#include "ui/main/Fenster.h"
+#include "ui/common/Fenster.h"
 #include "ui/tooltip/frmToolTip.h"
 
 #include <QApplication>

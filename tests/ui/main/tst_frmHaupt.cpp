@@ -1,7 +1,7 @@
 // The main window as the user finds it: controls, menus, shortcuts, start state, size.
 #include "FakePlattform.h"
+#include "ui/common/Fenster.h"
 #include "ui/main/EditorFeld.h"
-#include "ui/main/Fenster.h"
 #include "ui/main/frmHaupt.h"
 
 #include <QAccessible>

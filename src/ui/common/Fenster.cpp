@@ -1,4 +1,4 @@
-#include "ui/main/Fenster.h"
+#include "ui/common/Fenster.h"
 
 #include <QFont>
 #include <QGuiApplication>

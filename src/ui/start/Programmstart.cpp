@@ -1,4 +1,4 @@
-#include "ui/about/Programmstart.h"
+#include "ui/start/Programmstart.h"
 
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"

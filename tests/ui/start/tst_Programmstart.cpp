@@ -1,10 +1,10 @@
 // The program's first moments and the about window from the help menu: which windows exist
 // when, that the program lives on between them, and that the main window keeps its state.
 #include "FakePlattform.h"
-#include "ui/about/Programmstart.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
+#include "ui/start/Programmstart.h"
 
 #include <QApplication>
 #include <QDir>

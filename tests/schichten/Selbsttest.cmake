@@ -1,0 +1,48 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check over a small tree with known faults: it must fail and name each one, and
+# only those. Run with cmake -DPRUEFUNG=<PruefeSchichten.cmake> -DQT=<Qt include root> -P <this>.
+get_filename_component(hier "${CMAKE_SCRIPT_MODE_FILE}" DIRECTORY)
+execute_process(
+    COMMAND "${CMAKE_COMMAND}" -DQUELLE=${hier}/beispiel -DQT=${QT} -P "${PRUEFUNG}"
+    RESULT_VARIABLE ergebnis
+    OUTPUT_VARIABLE ausgabe
+    ERROR_VARIABLE ausgabe)
+
+set(erwartet
+    "cli/ZuViel.cpp: \"core/text/Erlaubt.h\" is in core, which cli may not include from"
+    "cli/ZuViel.cpp: <QString> is QtCore, which cli does not link"
+    "core/cipher/MitQt.cpp: <QString> is QtCore, which core/cipher does not link"
+    "core/text/MitWidgets.cpp: <QWidget> is QtWidgets, which core does not link"
+    "core/text/MitWidgets.cpp: <QtWidgets/QLabel> is QtWidgets, which core does not link"
+    "core/text/MitWidgets.cpp: <QImage> is QtGui, which core does not link"
+    "core/text/NachOben.cpp: \"platform/Plattform.h\" is in platform, which core may not include from"
+    "platform/NachOben.cpp: \"ui/main/frmHaupt.h\" is in ui, which platform may not include from"
+    "platform/Relativ.cpp: \"../ui/main/frmHaupt.h\" is in ui, which platform may not include from"
+    "ui/main/NachOben.cpp: \"app/Start.h\" is in app, which ui may not include from")
+
+set(fehler "")
+if(ergebnis EQUAL 0)
+    string(APPEND fehler "the check passed a tree with faults\n")
+endif()
+string(REPLACE "\n" ";" zeilen "${ausgabe}")
+set(gemeldet "")
+foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "^[a-z]+/.*\\.(h|cpp): ")
+        list(APPEND gemeldet "${zeile}")
+    endif()
+endforeach()
+foreach(e IN LISTS erwartet)
+    if(NOT e IN_LIST gemeldet)
+        string(APPEND fehler "not reported: ${e}\n")
+    endif()
+endforeach()
+foreach(g IN LISTS gemeldet)
+    if(NOT g IN_LIST erwartet)
+        string(APPEND fehler "reported, but allowed: ${g}\n")
+    endif()
+endforeach()
+if(NOT fehler STREQUAL "")
+    message(FATAL_ERROR "${fehler}--- output of the check:\n${ausgabe}")
+endif()
+list(LENGTH erwartet anzahl)
+message("the check names each of the ${anzahl} planted faults and nothing else")

@@ -1,0 +1,2 @@
+#include "ui/main/frmHaupt.h"
+#include "platform/Erlaubt.h"

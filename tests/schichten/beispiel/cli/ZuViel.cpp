@@ -1,0 +1,2 @@
+#include "core/text/Erlaubt.h"
+#include <QString>

@@ -1,0 +1,3 @@
+#include "core/cipher/Erlaubt.h"
+
+#include <string>

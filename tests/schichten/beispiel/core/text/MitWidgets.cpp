@@ -1,0 +1,3 @@
+#include <QWidget>
+#include <QtWidgets/QLabel>
+#include <QImage>

@@ -1,0 +1,3 @@
+#include "ui/main/frmHaupt.h"
+#include "platform/Erlaubt.h"
+#include "core/text/Erlaubt.h"
