@@ -52,6 +52,8 @@ std::string Grund(int errnoWert)
         return "Das Programm kann nicht ausgeführt oder verändert werden (busy)";
     case ENXIO:
         return "Kein solches Gerät oder keine solche Adresse";
+    case EAGAIN:
+        return "Die Ressource ist zur Zeit nicht verfügbar";
     case ENOMEM:
         return "Nicht genügend Hauptspeicher verfügbar";
     case EXDEV:

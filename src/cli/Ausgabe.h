@@ -11,8 +11,9 @@ namespace velmora::cli {
 class Ausgabe
 {
 public:
-    // "-" or an empty path writes to standard output. An existing device or pipe is written
-    // in place, as no file can be put in its stead. Throws Abbruch.
+    // "-" writes to standard output, and so does a name for a descriptor the process already
+    // holds (/dev/stdout, /dev/fd/N). A device or pipe is written in place, as no file can be
+    // put in its stead. Throws Abbruch.
     explicit Ausgabe(std::string pfad);
     // Removes the temporary file of an output that was not finished.
     ~Ausgabe();
@@ -20,10 +21,13 @@ public:
     Ausgabe& operator=(const Ausgabe&) = delete;
 
     void Schreibe(const char* daten, std::size_t anzahl);
-    // Syncs the temporary file and renames it over the target. Throws Abbruch.
+    // Syncs the temporary file and renames it over the target, or copies it into the target
+    // where a new file could not keep the target's owner, group or other names. Throws Abbruch.
     void Schliesse();
 
 private:
+    void LegeTempAn();
+    void SchreibeAnOrt();
     [[noreturn]] void Scheitere(const char* was, int errnoWert);
     void Verwirf() noexcept;
 
@@ -32,6 +36,8 @@ private:
     std::string m_Temp;
     int m_Fd = 1;
     bool m_Eigen = false;
+    // The existing target, open for writing, when it is to be rewritten in place.
+    int m_AnOrt = -1;
 };
 
 } // namespace velmora::cli

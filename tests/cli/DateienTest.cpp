@@ -1,3 +1,4 @@
+#include "Fixtur.h"
 #include "Prozess.h"
 
 #include "core/cipher/SichereChiffre.h"
@@ -15,59 +16,6 @@
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-const std::vector<std::string> SchluesselArgumente = {"--key", "GEHEIM", "--letter", "K"};
-const std::string Alt = "alter Inhalt\r\n";
-
-std::vector<std::string> Verschluessele(std::initializer_list<std::string> namen)
-{
-    std::vector<std::string> argumente = {"encrypt"};
-    argumente.insert(argumente.end(), SchluesselArgumente.begin(), SchluesselArgumente.end());
-    argumente.insert(argumente.end(), namen);
-    return argumente;
-}
-
-std::string Erwartet(const std::string& klar)
-{
-    Schluessel schluessel;
-    return VerschluesseleSicher(schluessel, klar, "GEHEIM", 'K');
-}
-
-mode_t Rechte(const std::string& pfad)
-{
-    struct stat info
-    {
-    };
-    EXPECT_EQ(::lstat(pfad.c_str(), &info), 0) << pfad;
-    return info.st_mode;
-}
-
-class CliFiles : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        LegeAn(ordner / "ein.txt", Klar);
-        LegeAn(ordner / "aus.cry", Alt);
-    }
-
-    // No temporary file stays behind and the old output is untouched.
-    void ErwarteUnberuehrt(const std::vector<std::string>& weitere = {})
-    {
-        std::vector<std::string> erwartet = {"aus.cry", "ein.txt"};
-        erwartet.insert(erwartet.end(), weitere.begin(), weitere.end());
-        std::sort(erwartet.begin(), erwartet.end());
-        EXPECT_EQ(ordner.Eintraege(), erwartet);
-        EXPECT_EQ(Inhalt(ordner / "aus.cry"), Alt);
-    }
-
-    const std::string Klar = "Treffpunkt 7 Uhr, Gleis 3.\r\n";
-    TempOrdner ordner;
-};
-
-} // namespace
 
 struct LeseFall
 {
@@ -256,42 +204,11 @@ TEST_F(CliFiles, FifoAsOutputIsWrittenInPlace)
 // Ended by a signal while it waits for more input, it takes its temporary file with it.
 TEST_F(CliFiles, TerminationRemovesTheTemporaryFile)
 {
-    int rohr[2];
-    ASSERT_EQ(::pipe(rohr), 0);
-    const std::string ziel = ordner / "aus.cry";
-    std::vector<std::string> teile = {VELMORA_CLI};
-    for (auto& a : Verschluessele({"-", ziel})) {
-        teile.push_back(a);
-    }
-    std::vector<char*> argv;
-    for (auto& t : teile) {
-        argv.push_back(t.data());
-    }
-    argv.push_back(nullptr);
-
-    const pid_t kind = ::fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        ::dup2(rohr[0], 0);
-        ::close(rohr[0]);
-        ::close(rohr[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(rohr[0]);
-    ASSERT_EQ(::write(rohr[1], "Hallo", 5), 5);
-
-    // Wait (bounded) until the temporary file shows, then end the program.
-    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ordner.Eintraege().size() < 3 && std::chrono::steady_clock::now() < frist) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const bool erschienen = ordner.Eintraege().size() == 3;
-    ::kill(kind, SIGTERM);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    ::close(rohr[1]);
-    ASSERT_TRUE(erschienen) << "no temporary file appeared";
+    Laufend cli(Verschluessele({"-", ordner / "aus.cry"}));
+    cli.Gib("Hallo");
+    ASSERT_TRUE(ordner.WarteAufTemp()) << "no temporary file appeared";
+    cli.Sende(SIGTERM);
+    const int status = cli.Warte();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     ErwarteUnberuehrt();
 }

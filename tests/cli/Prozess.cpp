@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora::test {
@@ -37,12 +39,22 @@ Ergebnis Starte(const Aufruf& aufruf)
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> teile = {VELMORA_CLI};
+    if (!aufruf.skript.empty()) {
+        teile = {"/bin/sh", "-c", aufruf.skript, "sh"};
+    }
     teile.insert(teile.end(), aufruf.argumente.begin(), aufruf.argumente.end());
     std::vector<char*> argv;
     for (auto& t : teile) {
         argv.push_back(t.data());
     }
     argv.push_back(nullptr);
+    std::string cli = std::string("CLI=") + VELMORA_CLI;
+    std::vector<char*> umgebung;
+    for (char** e = environ; *e != nullptr; ++e) {
+        umgebung.push_back(*e);
+    }
+    umgebung.push_back(cli.data());
+    umgebung.push_back(nullptr);
 
     int ein[2] = {-1, -1};
     int aus[2] = {-1, -1};
@@ -75,8 +87,14 @@ Ergebnis Starte(const Aufruf& aufruf)
             ::setrlimit(RLIMIT_FSIZE, &grenze);
             ::signal(SIGXFSZ, SIG_IGN);
         }
+        // Signals that dump core end the child without writing one.
+        const rlimit keinKern{0, 0};
+        ::setrlimit(RLIMIT_CORE, &keinKern);
+        if (aufruf.ordner && ::chdir(aufruf.ordner->c_str()) != 0) {
+            ::_exit(126);
+        }
         ::signal(SIGPIPE, SIG_DFL);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), umgebung.data());
         ::_exit(127);
     }
 
@@ -141,6 +159,74 @@ Ergebnis Starte(const Aufruf& aufruf)
     return ergebnis;
 }
 
+Laufend::Laufend(const std::vector<std::string>& argumente)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> teile = {VELMORA_CLI};
+    teile.insert(teile.end(), argumente.begin(), argumente.end());
+    std::vector<char*> argv;
+    for (auto& t : teile) {
+        argv.push_back(t.data());
+    }
+    argv.push_back(nullptr);
+    int rohr[2];
+    if (::pipe2(rohr, O_CLOEXEC) != 0) {
+        Scheitere("pipe2");
+    }
+    m_Kind = ::fork();
+    if (m_Kind < 0) {
+        Scheitere("fork");
+    }
+    if (m_Kind == 0) {
+        ::dup2(rohr[0], 0);
+        const rlimit keinKern{0, 0};
+        ::setrlimit(RLIMIT_CORE, &keinKern);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(rohr[0]);
+    m_Eingabe = rohr[1];
+}
+
+Laufend::~Laufend()
+{
+    SchliesseEingabe();
+    if (m_Kind > 0) {
+        ::kill(m_Kind, SIGKILL);
+        Warte();
+    }
+}
+
+void Laufend::Gib(const std::string& daten)
+{
+    if (::write(m_Eingabe, daten.data(), daten.size()) != static_cast<ssize_t>(daten.size())) {
+        Scheitere("write");
+    }
+}
+
+void Laufend::SchliesseEingabe()
+{
+    SchliesseWennOffen(m_Eingabe);
+}
+
+void Laufend::Sende(int signal)
+{
+    ::kill(m_Kind, signal);
+}
+
+int Laufend::Warte()
+{
+    int status = 0;
+    while (::waitpid(m_Kind, &status, 0) < 0) {
+        if (errno != EINTR) {
+            Scheitere("waitpid");
+        }
+    }
+    m_Kind = -1;
+    return status;
+}
+
 TempOrdner::TempOrdner()
 {
     const char* basis = std::getenv("TMPDIR");
@@ -174,6 +260,20 @@ std::vector<std::string> TempOrdner::Eintraege() const
     }
     std::sort(namen.begin(), namen.end());
     return namen;
+}
+
+bool TempOrdner::WarteAufTemp() const
+{
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        for (const auto& name : Eintraege()) {
+            if (name.starts_with(".velmora-cli-")) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < frist);
+    return false;
 }
 
 std::string Inhalt(const std::string& pfad)
