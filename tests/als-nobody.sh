@@ -18,7 +18,11 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # Group 100 (users) besides its own, as a member of a team: saving a group-shared file must keep
 # the group.
-als=(setpriv --reuid=65534 --regid=65534 --groups=100)
+gruppen=100
+if [ -n "$geteilt" ]; then
+    gruppen=100,4242
+fi
+als=(setpriv --reuid=65534 --regid=65534 --groups="$gruppen")
 command -v setpriv >/dev/null || { echo "setpriv missing"; exit 77; }
 if ! "${als[@]}" test -x "$1"; then
     echo "uid 65534 cannot reach $1"
@@ -32,5 +36,4 @@ trap 'rm -rf "$ordner"' EXIT
 chown 0:4242 "$ordner" && chmod 0770 "$ordner" &&
     install -o 4243 -g 4242 -m 0660 /dev/null "$ordner/fremd.cry" &&
     install -o 65534 -g 4244 -m 0640 /dev/null "$ordner/fremde-gruppe.cry" || exit 1
-cd /tmp && setpriv --reuid=65534 --regid=65534 --groups=4242 \
-    env HOME=/tmp VELMORA_GETEILT="$ordner" "$@"
+cd /tmp && "${als[@]}" env HOME=/tmp VELMORA_GETEILT="$ordner" "$@"
