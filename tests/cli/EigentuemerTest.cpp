@@ -140,7 +140,8 @@ TEST(InPlace, WithoutRoomTheFileStaysAsItWas)
     LegeAn(ordner / "alt.cry", alt);
     ASSERT_EQ(::mkdir((ordner / "platte").c_str(), 0755), 0);
     const Ergebnis ergebnis = Starte(
-        {.skript = "exec unshare --mount --propagation private sh -c '\n"
+        {.skript = "unshare --mount true 2>/dev/null || exit 77\n"
+                   "exec unshare --mount --propagation private sh -c '\n"
                    "mount -t tmpfs -o size=1m tmpfs platte 2>/dev/null || exit 77\n"
                    "cp alt.cry platte/aus.cry && ln platte/aus.cry platte/zweit.cry || exit 99\n"
                    "\"$CLI\" encrypt --key GEHEIM --letter K ein.txt platte/aus.cry\n"
@@ -149,7 +150,7 @@ TEST(InPlace, WithoutRoomTheFileStaysAsItWas)
                    "ls -A platte > liste\n"
                    "exit $status'",
          .ordner = ordner.Pfad()});
-    if (ergebnis.status == 77 || ergebnis.status == 127) {
+    if (ergebnis.status == 77) {
         GTEST_SKIP() << "no mount namespace here: " << ergebnis.fehler;
     }
     EXPECT_EQ(ergebnis.status, 1);
