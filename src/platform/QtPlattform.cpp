@@ -2,6 +2,7 @@
 
 #include "platform/HilfeFenster.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -33,11 +35,91 @@ QString EndungDesFilters(const QString& filter)
     return treffer.hasMatch() ? treffer.captured(1) : QString();
 }
 
+// Qt's own message boxes (the file dialog's question before it replaces a file) guess from
+// their text whether it is markup, and a file name can look like markup: every message box of
+// the program shows its text as it stands. Set as the box is polished, before its first layout,
+// which would load the images that a tag names.
+class NurKlartext : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(objekt)) {
+                box->setTextFormat(Qt::PlainText);
+            }
+        }
+        return false;
+    }
+};
+
+// Qt's own icons and types guess from a file's content where its name does not tell, and
+// reading a FIFO, a device or /proc/kmsg blocks: here the name alone decides.
+class SymboleNachNamen : public QAbstractFileIconProvider
+{
+public:
+    SymboleNachNamen() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir()) {
+            return icon(Folder);
+        }
+        const QIcon symbol = QIcon::fromTheme(NachNamen(info).iconName());
+        return symbol.isNull() ? icon(File) : symbol;
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile()) {
+            return QAbstractFileIconProvider::type(info);
+        }
+        const QMimeType art = NachNamen(info);
+        return art.comment().isEmpty() ? art.name() : art.comment();
+    }
+
+private:
+    QMimeType NachNamen(const QFileInfo& info) const
+    {
+        return m_Datenbank.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase m_Datenbank;
+};
+
+// Break opportunities that show nothing (U+200B) after each "/" and, in a run without any,
+// every 40 characters: a message box wraps a long path instead of cutting off its end.
+QString MitUmbruchstellen(const QString& text)
+{
+    constexpr qsizetype Lauflaenge = 40;
+    QString ergebnis;
+    ergebnis.reserve(text.size() + text.size() / 8);
+    qsizetype lauf = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar zeichen = text.at(i);
+        ergebnis.append(zeichen);
+        lauf = zeichen.isSpace() ? 0 : lauf + 1;
+        // Never inside a surrogate pair or before a combining mark.
+        const bool teilbar = i + 1 < text.size() && !zeichen.isHighSurrogate() &&
+                             !text.at(i + 1).isMark() && !text.at(i + 1).isSpace();
+        if (teilbar && (zeichen == u'/' || lauf >= Lauflaenge)) {
+            ergebnis.append(QChar(0x200B));
+            lauf = 0;
+        }
+    }
+    return ergebnis;
+}
+
 // Qt's own dialog rather than the desktop's, so that it looks the same everywhere and a
 // test can drive it. A proposal with a folder opens that folder.
-void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch)
+void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch,
+                     QAbstractFileIconProvider* symbole)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(symbole);
     dialog.setNameFilters(wunsch.Filter);
     if (wunsch.Vorschlag.isEmpty()) {
         return;
@@ -64,7 +146,8 @@ int QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, int stil, co
     const int knoepfe = stil & 0x0F;
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MitUmbruchstellen(text));
     box.setIcon(symbol == Stil::Stop             ? QMessageBox::Critical
                 : symbol == Stil::Ausrufezeichen ? QMessageBox::Warning
                                                  : QMessageBox::NoIcon);
@@ -107,7 +190,7 @@ std::optional<QString> QtPlattform::ZeigeOeffnenDialog(QWidget* eltern,
     QFileDialog dialog(eltern, wunsch.Titel);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    RichteDialogEin(dialog, wunsch);
+    RichteDialogEin(dialog, wunsch, m_Symbole.get());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -120,7 +203,7 @@ std::optional<QString> QtPlattform::ZeigeSpeichernDialog(QWidget* eltern,
     QFileDialog dialog(eltern, wunsch.Titel);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    RichteDialogEin(dialog, wunsch);
+    RichteDialogEin(dialog, wunsch, m_Symbole.get());
     // A name typed without an extension gets the chosen filter's. An existing file is
     // replaced only after the dialog's own question, which is on by default.
     dialog.setDefaultSuffix(EndungDesFilters(dialog.selectedNameFilter()));
@@ -209,7 +292,14 @@ void QtPlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
 
 // Printing, fonts, help.
 
-QtPlattform::QtPlattform() = default;
+QtPlattform::QtPlattform()
+    : m_NurKlartext(std::make_unique<NurKlartext>()),
+      m_Symbole(std::make_unique<SymboleNachNamen>())
+{
+    if (QCoreApplication* programm = QCoreApplication::instance()) {
+        programm->installEventFilter(m_NurKlartext.get());
+    }
+}
 
 QtPlattform::~QtPlattform()
 {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QAbstractFileIconProvider;
+
 namespace velmora {
 
 class HilfeFenster;
@@ -50,6 +52,9 @@ private:
     ZeigerSpur m_ZeigerSpur;
     std::unique_ptr<QPrinter> m_Drucker;
     QPointer<HilfeFenster> m_Hilfe;
+    // Message boxes and file dialogs: plain text everywhere, file types by name alone.
+    std::unique_ptr<QObject> m_NurKlartext;
+    std::unique_ptr<QAbstractFileIconProvider> m_Symbole;
 };
 
 } // namespace velmora

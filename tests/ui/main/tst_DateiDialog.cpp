@@ -1,6 +1,7 @@
 // The real Qt file dialog behind Open and Save As, driven as a user would: where it opens,
 // its title and filter, the extension of the chosen filter, and the question before a file
 // is replaced.
+#include "Modal.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,10 +19,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -55,21 +59,9 @@ private:
     frmHaupt& F() { return *m_Fenster; }
     QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
 
-    // Runs tun on the next modal window of type T as soon as it shows; a command that
-    // opens it blocks until tun has closed it.
     template <class T> void Sobald(std::function<void(T*)> tun)
     {
-        auto* timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [timer, tun] {
-            auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (fenster != nullptr && fenster->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                tun(fenster);
-            }
-        });
-        timer->start();
+        velmora::test::Sobald<T>(this, std::move(tun));
     }
 
     static QLineEdit* Namensfeld(QFileDialog* d)
@@ -255,6 +247,43 @@ private slots:
         QCOMPARE(F().windowTitle(),
                  ja ? QStringLiteral("Velmora  - b.txt") : QStringLiteral("Velmora  - a.txt"));
         QCOMPARE(Lies(Pfad("a.txt")), QByteArray("Inhalt A"));
+    }
+
+    void loeschenZeigtDenPfadWoertlich_data()
+    {
+        QTest::addColumn<QString>("ordner"); // below the test's folder; %1 is that folder
+        QTest::newRow("bold tags") << "<b>fett</b>";
+        QTest::newRow("image of a FIFO") << "<img src=%1/rohr>";
+    }
+
+    // The question names the file that Yes deletes, as it stands: a path is no markup, and a
+    // FIFO that an image tag names is never opened.
+    void loeschenZeigtDenPfadWoertlich()
+    {
+        QFETCH(QString, ordner);
+        const QString rohr = Pfad(QStringLiteral("rohr"));
+        QVERIFY(::mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
+        const velmora::test::RohrWache wache(QFile::encodeName(rohr));
+        const QString pfad = m_Ordner->path() + u'/' + ordner.arg(m_Ordner->path()) + "/x.txt";
+        QVERIFY(QDir().mkpath(QFileInfo(pfad).path()));
+        QVERIFY(Schreibe(pfad, "Inhalt X"));
+        OeffneUeberDialog(pfad);
+        QCOMPARE(F().AktuellerPfad(), pfad);
+
+        QString frage;
+        Qt::TextFormat format = Qt::AutoText;
+        Sobald<QMessageBox>([&](QMessageBox* box) {
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            frage = label->text().remove(QChar(0x200B));
+            format = label->textFormat();
+            box->button(QMessageBox::No)->click();
+        });
+        F().cmdDelete->click();
+
+        QVERIFY2(!wache.Geoeffnet(), "the FIFO named in the path was opened");
+        QCOMPARE(frage, "Wollen sie die Datei " + pfad + " wirklich löschen?");
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(Lies(pfad), QByteArray("Inhalt X"));
     }
 };
 
