@@ -15,7 +15,7 @@ class Dokument
 {
 public:
     // The path of a new text; it names no file on this system, and nothing is written to it.
-    static constexpr QStringView NeuerPfad = u"C:\\Neu.txt";
+    static constexpr QStringView NeuerPfad = u"Neu.txt";
 
     const QString& AktuellerPfad() const { return m_AktuellerPfad; }
     const QString& DialogDateiname() const { return m_DialogDateiname; }

@@ -47,7 +47,7 @@ void SetzeTag(QWidget* steuerelement, const QString& text)
 }
 
 // The path of a new text; it names no file on this system, and nothing is written to it.
-const QString NeuerPfad = QStringLiteral("C:\\Neu.txt");
+const QString NeuerPfad = QStringLiteral("Neu.txt");
 const QString NeuerName = QStringLiteral("Neu.txt");
 const QString FehlerTitel = QStringLiteral("Fehler!");
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");

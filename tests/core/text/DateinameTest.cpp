@@ -36,27 +36,26 @@ TEST_P(FilterDenDateinamenTest, GivesThePartAfterTheLastSeparator)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Pfade, FilterDenDateinamenTest, testing::Values(
-    NamensFall{"NewText",            u"C:\\Neu.txt"_s,                    u"Neu.txt"_s},
-    NamensFall{"SeveralFolders",     u"C:\\Texte\\Briefe\\Brief.cry"_s,  u"Brief.cry"_s},
-    NamensFall{"Slashes",            u"/home/anna/texte/brief.txt"_s,    u"brief.txt"_s},
-    NamensFall{"BackslashLast",      u"/home/anna\\gemischt.txt"_s,      u"gemischt.txt"_s},
-    NamensFall{"SlashLast",          u"C:\\Texte/gemischt.txt"_s,        u"gemischt.txt"_s},
-    NamensFall{"EndsInBackslash",    u"C:\\Texte\\"_s,                   u""_s},
+    NamensFall{"NewText",            u"Neu.txt"_s,                       u"Neu.txt"_s},
+    NamensFall{"SeveralFolders",     u"/home/anna/texte/brief.txt"_s,    u"brief.txt"_s},
+    // "\\" is an ordinary character of a file name on this system.
+    NamensFall{"BackslashInName",    u"/home/anna/back\\slash.txt"_s,   u"back\\slash.txt"_s},
+    NamensFall{"BackslashFolder",    u"/home/a\\b/brief.txt"_s,         u"brief.txt"_s},
+    NamensFall{"WindowsPathIsOneName", u"C:\\Texte\\Brief.cry"_s,      u"C:\\Texte\\Brief.cry"_s},
+    NamensFall{"EndsInBackslash",    u"/home/anna/x\\"_s,               u"x\\"_s},
     NamensFall{"EndsInSlash",        u"/home/anna/"_s,                   u""_s},
-    NamensFall{"SeparatorAlone",     u"\\"_s,                            u""_s},
+    NamensFall{"SeparatorAlone",     u"/"_s,                             u""_s},
     NamensFall{"Empty",              u""_s,                              u""_s},
-    // Without any separator the whole name comes back, not its last character.
-    NamensFall{"NameAlone",          u"Neu.txt"_s,                       u"Neu.txt"_s},
     NamensFall{"OneCharacter",       u"x"_s,                             u"x"_s},
-    NamensFall{"ColonDoesNotSplit",  u"C:Neu.txt"_s,                     u"C:Neu.txt"_s},
-    NamensFall{"Umlauts",            u"D:\\Büro\\Schlüssel ä.cry"_s,     u"Schlüssel ä.cry"_s}
+    NamensFall{"Relative",           u"texte/brief.txt"_s,               u"brief.txt"_s},
+    NamensFall{"Umlauts",            u"/home/anna/Büro/Schlüssel ä.cry"_s, u"Schlüssel ä.cry"_s}
 ), [](const testing::TestParamInfo<NamensFall>& info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST(Titel, BareTitleAndTheCaptionAfterNew)
 {
     EXPECT_EQ(ProgrammTitel, u"Velmora"_s);
-    EXPECT_EQ(BildeTitel(u"C:\\Neu.txt"_s), u"Velmora  - Neu.txt"_s);
+    EXPECT_EQ(BildeTitel(u"Neu.txt"_s), u"Velmora  - Neu.txt"_s);
     // An empty file name part leaves the hyphen and one blank at the end.
     EXPECT_EQ(BildeTitel(QString()), u"Velmora  - "_s);
 }

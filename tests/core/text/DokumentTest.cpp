@@ -143,7 +143,7 @@ TEST_P(DokumentTabelle, LeavesWhatTheStateTableSays)
     EXPECT_EQ(dokument.SpeichernVorschlag(), zeile.vorschlag);
 }
 
-const QString Neu_ = u"C:\\Neu.txt"_s;
+const QString Neu_ = u"Neu.txt"_s;
 const QString Velmora = u"Velmora"_s;
 const auto keine = std::nullopt;
 

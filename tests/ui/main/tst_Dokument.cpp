@@ -221,7 +221,7 @@ private:
     // current directory: the only place where a mistaken write to it could land.
     static QString NeuImProgrammordner()
     {
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("C:\\Neu.txt"));
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Neu.txt"));
     }
 
     static bool BrauchtRechte(const QStringList& schritte)
@@ -271,7 +271,7 @@ private slots:
 
         const QString a = QStringLiteral("%D/a.txt");
         const QString tA = QStringLiteral("Velmora  - a.txt");
-        const QString neu = QStringLiteral("C:\\Neu.txt");
+        const QString neu = QStringLiteral("Neu.txt");
         const QString tNeu = QStringLiteral("Velmora  - Neu.txt");
         const auto frage = [](const QString& name) {
             return QStringLiteral("52|Achtung!|txtKey|Wollen sie die Datei %1 wirklich löschen?")

@@ -29,7 +29,7 @@ using namespace velmora;
 namespace {
 
 const QString Titel = QStringLiteral("Velmora");
-const QString NeuPfad = QStringLiteral("C:\\Neu.txt");
+const QString NeuPfad = QStringLiteral("Neu.txt");
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 const QString ZuGross = QStringLiteral("Datei zu Groß für den Editor!");
 
