@@ -24,22 +24,25 @@ EINTRAG="$ZIEL/share/applications/velmora.desktop"
 [ -f "$EINTRAG" ] || fehler "no desktop entry"
 desktop-file-validate "$EINTRAG" || fehler "desktop-file-validate rejects $EINTRAG"
 grep -qx 'Icon=velmora' "$EINTRAG" || fehler "desktop entry names another icon"
-grep -qx "Exec=\"$ZIEL/bin/velmora\"" "$EINTRAG" || fehler "Exec line: $(grep ^Exec= "$EINTRAG")"
+grep -qx "Exec=\"$ZIEL/bin/velmora\" %f" "$EINTRAG" || fehler "Exec line: $(grep ^Exec= "$EINTRAG")"
+grep -qx "MimeType=text/plain;" "$EINTRAG" || fehler "no text/plain in the desktop entry"
 grep -q '^Categories=.*Utility;' "$EINTRAG" || fehler "not in Utility"
 grep -q '^Name\[de\]=' "$EINTRAG" && grep -q '^Comment\[de\]=' "$EINTRAG" ||
     fehler "no German name or comment"
 cmp -s "$ZIEL/share/icons/hicolor/scalable/apps/velmora.svg" "$E2E/../../resources/icons/velmora.svg" ||
     fehler "icon missing in the hicolor theme"
 
-# Start as from the menu: the link, from another folder. The about window comes first.
+# Start as a file manager's "Open with" does: the link, from another folder, with a file
+# named relative to that folder. The about window comes first, then the file opens.
 export VELMORA="$ZIEL/bin/velmora"
-(cd "$ARBEIT" && exec "$VELMORA") &
+printf 'Gr\374\337e\r\n' >"$ARBEIT/brief.txt"
+(cd "$ARBEIT" && exec "$VELMORA" brief.txt) &
 VELMORA_PID=$!
 warte_auf "the about window" hat_fenster "Velmora - Info"
 fokussiere "$(fenster_mit_namen "Velmora - Info")"
 taste Return
-warte_auf "the main window" hat_fenster Velmora
-HAUPT=$(fenster_mit_namen Velmora)
+warte_auf "the main window with the file" hat_fenster "Velmora  - brief.txt"
+HAUPT=$(fenster_mit_namen "Velmora  - brief.txt")
 fokussiere "$HAUPT"
 # The program found its own folder through the link.
 [ "$(readlink -f "/proc/$VELMORA_PID/cwd")" = "$(readlink -f "$ORDNER")" ] ||

@@ -512,7 +512,12 @@ void frmHaupt::OeffneDatei()
     if (!wahl || wahl->isEmpty()) {
         return;
     }
-    m_DialogDateiname = *wahl;
+    LadeDatei(*wahl);
+}
+
+void frmHaupt::LadeDatei(const QString& pfad)
+{
+    m_DialogDateiname = pfad;
     std::string inhalt;
     try {
         inhalt = LeseDatei(m_DialogDateiname);

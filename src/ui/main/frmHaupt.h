@@ -90,6 +90,8 @@ public slots:
     // Document commands.
     void mnuNeu_Click();
     void OeffneDatei();
+    // Open with the file already chosen, by the dialog or on the command line.
+    void LadeDatei(const QString& pfad);
     void mnuSpeichern_Click();
     void mnuSpeichernunter_Click();
     void cmdDelete_Click();

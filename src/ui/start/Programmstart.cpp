@@ -4,6 +4,8 @@
 #include "ui/about/frmInfo.h"
 #include "ui/main/frmHaupt.h"
 
+#include <utility>
+
 namespace velmora {
 
 Programmstart::Programmstart(Plattform& plattform) : m_Plattform(plattform) {}
@@ -37,6 +39,9 @@ void Programmstart::ZeigeHauptfenster()
     }
     m_Haupt->show();
     m_Haupt->activateWindow();
+    if (!m_Datei.isEmpty()) {
+        m_Haupt->LadeDatei(std::exchange(m_Datei, {}));
+    }
 }
 
 } // namespace velmora

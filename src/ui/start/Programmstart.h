@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     ~Programmstart() override;
 
     void Starte();
+    // The file to open once the main window is up, as Open would; given before Starte().
+    void OeffneNachDemStart(const QString& pfad) { m_Datei = pfad; }
 
     // The about window until it is unloaded, then nullptr.
     frmInfo* Info() const;
@@ -34,6 +37,7 @@ private:
     Plattform& m_Plattform;
     QPointer<frmInfo> m_Info;
     std::unique_ptr<frmHaupt> m_Haupt;
+    QString m_Datei;
 };
 
 } // namespace velmora

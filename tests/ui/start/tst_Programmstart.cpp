@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,52 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), Weiter);
         QVERIFY(hauptSichtbar);
+    }
+
+    // "velmora FILE": the file opens after the about window, as Open would, with Open's
+    // messages; the about window comes first all the same.
+    void dateiVonDerBefehlszeile_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt"); // empty: no such file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QStringList>("meldungen");
+        // clang-format off
+        QTest::newRow("read")     << QByteArray("Hallo\r\nWelt") << "Hallo\nWelt" << "Velmora  - brief.txt" << QStringList{};
+        QTest::newRow("missing")  << QByteArray()                << ""             << "Velmora"              << QStringList{};
+        QTest::newRow("too big")  << QByteArray(40000, 'x')     << ""             << "Velmora"
+                                  << QStringList{QStringLiteral("Datei zu Groß für den Editor!")};
+        // clang-format on
+    }
+
+    void dateiVonDerBefehlszeile()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, text);
+        QFETCH(QString, titel);
+        QFETCH(QStringList, meldungen);
+        QTemporaryDir ordner;
+        QVERIFY(ordner.isValid());
+        const QString pfad = ordner.filePath(QStringLiteral("brief.txt"));
+        if (!inhalt.isEmpty()) {
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            datei.write(inhalt);
+        }
+        m_Start->OeffneNachDemStart(pfad);
+        m_Start->Starte();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Start->Info()));
+        QCOMPARE(m_Start->Haupt(), nullptr);
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+
+        QTest::mouseClick(m_Start->Info()->cmdOk, Qt::LeftButton);
+        frmHaupt* haupt = m_Start->Haupt();
+        QVERIFY(haupt != nullptr);
+        QCOMPARE(haupt->Text1->toPlainText(), text);
+        QCOMPARE(haupt->windowTitle(), titel);
+        QCOMPARE(m_Plattform->MeldungsTexte(), meldungen);
+        // Open's own dialog was never asked.
+        QCOMPARE(m_Plattform->OeffnenFragen.size(), 0);
     }
 
     // Closed by the desktop instead of OK, the about window leaves no window: the program ends.
