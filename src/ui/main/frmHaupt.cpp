@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -482,11 +484,24 @@ void frmHaupt::FuehreAus(Richtung richtung, Art art)
     Text1->ErsetzeText(ergebnis);
 }
 
+// A proposal without a folder ("Neu.txt", or none before the first choice) starts in the
+// program's folder only where the user may write; an installed program's folder is a system
+// folder that nobody wants to browse, so the home folder it is then.
 DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
 {
+    QString mitOrdner = vorschlag;
+    if (!vorschlag.contains(u'/')) {
+        const QString programmordner = QCoreApplication::applicationDirPath();
+        const bool beschreibbar =
+            ::access(QFile::encodeName(programmordner).constData(), W_OK | X_OK) == 0;
+        mitOrdner = QDir(beschreibbar ? programmordner : QDir::homePath()).filePath(vorschlag);
+        if (vorschlag.isEmpty()) {
+            mitOrdner += u'/';
+        }
+    }
     return {QStringLiteral("Dateiauswahl"),
             {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)")},
-            vorschlag};
+            mitOrdner};
 }
 
 // "Neu.txt", in the folder of the dialog file name once there is one.

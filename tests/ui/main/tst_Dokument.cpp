@@ -118,9 +118,15 @@ private:
     QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
 
     // "%D" in an expected text stands for the temporary folder.
+    // %D the test's folder; %S where a dialog starts before the first choice: the program's
+    // folder where the user may write there, else the home folder (the unprivileged re-run).
     QString MitOrdner(QString text) const
     {
-        return text.replace(QStringLiteral("%D"), m_Ordner->path());
+        const QString programmordner = QCoreApplication::applicationDirPath();
+        const QString start =
+            QFileInfo(programmordner).isWritable() ? programmordner : QDir::homePath();
+        return text.replace(QStringLiteral("%D"), m_Ordner->path())
+            .replace(QStringLiteral("%S"), start);
     }
 
     // Each message as "style|title|focused control|text".
@@ -401,8 +407,8 @@ private slots:
         QTest::addColumn<QString>("oeffnen");
         QTest::addColumn<QString>("speichern");
         // clang-format off
-        QTest::newRow("start")              << QStringList{} << "" << "Neu.txt";
-        QTest::newRow("after New")          << QStringList{"neu"} << "" << "Neu.txt";
+        QTest::newRow("start")              << QStringList{} << "%S/" << "%S/Neu.txt";
+        QTest::newRow("after New")          << QStringList{"neu"} << "%S/" << "%S/Neu.txt";
         QTest::newRow("after Open")         << QStringList{"oeffne a.txt"} << "%D/a.txt" << "%D/a.txt";
         QTest::newRow("after Open and New") << QStringList{"oeffne a.txt", "neu"} << "%D/a.txt" << "%D/Neu.txt";
         QTest::newRow("after a refused Open") << QStringList{"oeffne a.txt", "oeffne fehlt.txt"} << "%D/fehlt.txt" << "%D/a.txt";
@@ -585,8 +591,8 @@ private slots:
         QTest::addColumn<QString>("weg");
         QTest::addColumn<QString>("vorschlag");
         // clang-format off
-        QTest::newRow("at start, menu")                  << QStringList{"tippe abc"} << "menu" << "Neu.txt";
-        QTest::newRow("after New, Ctrl+S")               << QStringList{"neu", "tippe abc"} << "Ctrl+S" << "Neu.txt";
+        QTest::newRow("at start, menu")                  << QStringList{"tippe abc"} << "menu" << "%S/Neu.txt";
+        QTest::newRow("after New, Ctrl+S")               << QStringList{"neu", "tippe abc"} << "Ctrl+S" << "%S/Neu.txt";
         QTest::newRow("after Open and New, toolbar")     << QStringList{"oeffne a.txt", "neu", "tippe abc"} << "cmdSave" << "%D/Neu.txt";
         QTest::newRow("after Delete")                    << QStringList{"oeffne b.txt", "loesche ja", "tippe abc"} << "menu" << "%D/Neu.txt";
         QTest::newRow("after Delete answered No on another text")
