@@ -12,6 +12,7 @@ PAKETE=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip
     poppler-utils imagemagick desktop-file-utils
+    cups-daemon cups-client
     clang libclang-rt-14-dev
 )
 
@@ -52,6 +53,8 @@ run)
     ;;
 test)
     installiere
+    # A real printing system, for the test of a printer that goes away while the program runs.
+    if [ "$(id -u)" -eq 0 ] && ! pgrep -x cupsd >/dev/null; then cupsd || true; fi
     baue build -DCMAKE_BUILD_TYPE=Debug
     (cd build && ctest --output-on-failure -j2 --timeout 600)
     baue build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF

@@ -311,6 +311,13 @@ QtPlattform::~QtPlattform()
 
 QPrinter& QtPlattform::Drucker()
 {
+    // A printer removed while the program runs would take the job and print nothing, without
+    // a word; the next call looks for the system's printer afresh.
+    if (m_Drucker != nullptr && m_Drucker->outputFormat() == QPrinter::NativeFormat &&
+        !QPrinterInfo::availablePrinterNames().contains(m_Drucker->printerName())) {
+        m_Drucker.reset();
+        throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+    }
     if (m_Drucker == nullptr) {
         // Looked up until one is there, so that a printer installed while the program runs
         // is found.

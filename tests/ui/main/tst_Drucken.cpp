@@ -499,6 +499,48 @@ private slots:
         }
     }
 
+    // A printer that goes away while the program runs: the next Print or printer set-up says
+    // that there is no printer instead of sending the job nowhere. Needs a running CUPS
+    // (the test set-up starts one) where the test's own printer is the one the program takes.
+    void verschwundenerDrucker()
+    {
+        const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
+        if (lpadmin.isEmpty()) {
+            QSKIP("no CUPS administration tool (lpadmin)");
+        }
+        const QString name =
+            QStringLiteral("velmora-test-%1").arg(QCoreApplication::applicationPid());
+        const auto lp = [&](const QStringList& argumente) {
+            QProcess prozess;
+            prozess.start(lpadmin, argumente);
+            return prozess.waitForFinished(20000) && prozess.exitStatus() == QProcess::NormalExit &&
+                   prozess.exitCode() == 0;
+        };
+        if (!lp({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("file:///dev/null")})) {
+            QSKIP("CUPS does not take a printer here (no cupsd, or no right to add one)");
+        }
+        auto weg = qScopeGuard([&] { lp({QStringLiteral("-x"), name}); });
+        QTRY_VERIFY(QPrinterInfo::availablePrinterNames().contains(name));
+        const QString standard = QPrinterInfo::defaultPrinterName();
+        if (!(standard == name ||
+              (standard.isEmpty() && QPrinterInfo::availablePrinterNames() == QStringList{name}))) {
+            QSKIP("another printer of this system would be taken");
+        }
+
+        QtPlattform plattform;
+        QCOMPARE(plattform.Drucker().printerName(), name);
+        QVERIFY(lp({QStringLiteral("-x"), name}));
+        weg.dismiss();
+        QTRY_VERIFY(!QPrinterInfo::availablePrinterNames().contains(name));
+        try {
+            plattform.Drucker();
+            QFAIL("the printer is gone, yet the platform gave it");
+        } catch (const PlattformFehler& fehler) {
+            QCOMPARE(fehler.Beschreibung(), KeinDrucker);
+        }
+    }
+
     // The real print dialog works on the printer it is given, offers no page range, and
     // its button does not claim to print.
     void echterDruckerDialog()
