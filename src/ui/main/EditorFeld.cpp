@@ -6,11 +6,58 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace velmora {
+
+namespace {
+
+// What a kept document costs, estimated: its text in UTF-16 and the bookkeeping of each line.
+constexpr qsizetype BytesJeZeichen = 2;
+constexpr qsizetype BytesJeZeile = 160;
+
+qsizetype Kosten(const QTextDocument& dokument)
+{
+    return BytesJeZeichen * dokument.characterCount() + BytesJeZeile * dokument.blockCount();
+}
+
+// Bytes a filtered input adds once saved: a line break is CR LF.
+qsizetype AnsiBytes(QStringView text)
+{
+    return text.size() + text.count(u'\n') + text.count(QChar::ParagraphSeparator);
+}
+
+// Whether a key press would put its text into the editor, as Qt's text controls decide it:
+// format characters always, other text unless Ctrl alone is held.
+bool IstTexteingabe(const QKeyEvent& taste)
+{
+    const QString text = taste.text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const QChar erstes = text.front();
+    if (erstes.category() == QChar::Other_Format) {
+        return true;
+    }
+    if (erstes.category() == QChar::Other_Control && erstes != u'\t') {
+        return false;
+    }
+    const auto tasten = taste.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return tasten != Qt::ControlModifier && tasten != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+bool IstZeilenumbruchTaste(const QKeyEvent& taste)
+{
+    return taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+const QString EditorFeld::ErsatzSchrift = QStringLiteral("DejaVu Sans");
 
 EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
 {
@@ -19,6 +66,12 @@ EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The right button opens the program's File menu instead.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Qt's own first document belongs to its text control, which would delete it once another
+    // is shown; every document here is the editor's own.
+    Zeige({NeuesDokument(), 0, 0, 0});
+    QFont schrift = font();
+    schrift.setFamilies({schrift.family(), ErsatzSchrift});
+    setFont(schrift);
 }
 
 std::string EditorFeld::AnsiText() const
@@ -27,28 +80,212 @@ std::string EditorFeld::AnsiText() const
     return EditorZuAnsi(document()->toRawText());
 }
 
+qsizetype EditorFeld::AnsiLaenge() const
+{
+    // Every line break but the document's last is CR LF, one more byte than its character.
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
 bool EditorFeld::IstLeer() const
 {
     return document()->isEmpty();
 }
 
+QTextDocument* EditorFeld::NeuesDokument()
+{
+    auto* dokument = new QTextDocument(this);
+    dokument->setDocumentLayout(new QPlainTextDocumentLayout(dokument));
+    connect(dokument, &QTextDocument::contentsChange, this,
+            [this, dokument](int, int, int hinzu) { NachAenderung(dokument, hinzu); });
+    return dokument;
+}
+
+EditorFeld::Stand EditorFeld::Merke() const
+{
+    const QTextCursor cursor = textCursor();
+    return {document(), cursor.anchor(), cursor.position(), verticalScrollBar()->value()};
+}
+
+void EditorFeld::Zeige(const Stand& stand)
+{
+    const QScopedValueRollback intern(m_Intern, true);
+    stand.Dokument->setDefaultFont(font());
+    setDocument(stand.Dokument);
+    QTextCursor cursor(stand.Dokument);
+    cursor.setPosition(std::min(stand.Anker, stand.Dokument->characterCount() - 1));
+    cursor.setPosition(std::min(stand.Position, stand.Dokument->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(stand.Bildlauf);
+}
+
+void EditorFeld::Verwirf(std::deque<Stand>& staende)
+{
+    for (const Stand& stand : staende) {
+        delete stand.Dokument;
+    }
+    staende.clear();
+}
+
+qsizetype EditorFeld::VerlaufsKosten() const
+{
+    qsizetype summe = 0;
+    for (const auto* staende : {&m_Zurueck, &m_Vor}) {
+        for (const Stand& stand : *staende) {
+            summe += Kosten(*stand.Dokument);
+        }
+    }
+    return summe;
+}
+
+void EditorFeld::HalteBudget()
+{
+    qsizetype summe = VerlaufsKosten();
+    while (summe > VerlaufsBudget && !m_Zurueck.empty()) {
+        summe -= Kosten(*m_Zurueck.front().Dokument);
+        delete m_Zurueck.front().Dokument;
+        m_Zurueck.pop_front();
+    }
+}
+
+void EditorFeld::LadeText(std::string_view ansi)
+{
+    Verwirf(m_Zurueck);
+    Verwirf(m_Vor);
+    const QScopedValueRollback intern(m_Intern, true);
+    // Also frees the removed texts that the old history kept.
+    setPlainText(AnsiZuEditor(ansi));
+}
+
 void EditorFeld::ErsetzeText(std::string_view ansi)
 {
+    const QString text = AnsiZuEditor(ansi);
+    if (text.isEmpty() && IstLeer()) {
+        return;
+    }
+    Verwirf(m_Vor);
+    m_Zurueck.push_back(Merke());
+    Zeige({NeuesDokument(), 0, 0, 0});
+    {
+        const QScopedValueRollback intern(m_Intern, true);
+        setPlainText(text);
+    }
+    HalteBudget();
+}
+
+void EditorFeld::undo()
+{
+    if (document()->isUndoAvailable() || m_Zurueck.empty()) {
+        const QScopedValueRollback intern(m_Intern, true);
+        QPlainTextEdit::undo();
+        return;
+    }
+    m_Vor.push_back(Merke());
+    const Stand zurueck = m_Zurueck.back();
+    m_Zurueck.pop_back();
+    Zeige(zurueck);
+}
+
+void EditorFeld::redo()
+{
+    if (document()->isRedoAvailable() || m_Vor.empty()) {
+        const QScopedValueRollback intern(m_Intern, true);
+        QPlainTextEdit::redo();
+        return;
+    }
+    m_Zurueck.push_back(Merke());
+    const Stand vor = m_Vor.back();
+    m_Vor.pop_back();
+    Zeige(vor);
+}
+
+void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
+{
+    if (dokument != document()) {
+        return;
+    }
+    if (!m_Intern) {
+        // A new edit, as in any editor, ends the way forward.
+        Verwirf(m_Vor);
+    }
+    if (hinzu > 0 && !std::exchange(m_PruefungAusstehend, true)) {
+        QMetaObject::invokeMethod(this, &EditorFeld::BereinigeNachtraeglich, Qt::QueuedConnection);
+    }
+}
+
+// The filter below catches typing, input methods, pasting and dropping as they come. Text
+// that reaches the document another way (a screen reader's insert, for one) is made to match
+// the saved bytes here, as part of the same undo step.
+void EditorFeld::BereinigeNachtraeglich()
+{
+    m_PruefungAusstehend = false;
+    const QString roh = document()->toRawText();
     QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(AnsiZuEditor(ansi));
-    cursor.endEditBlock();
-    cursor.movePosition(QTextCursor::Start);
-    setTextCursor(cursor);
+    const QScopedValueRollback intern(m_Intern, true);
+    bool geaendert = false;
+    // From the end, so that a replacement leaves the positions before it as they were.
+    for (qsizetype i = roh.size() - 1; i >= 0; --i) {
+        const QChar c = roh[i];
+        if (c == QChar::ParagraphSeparator || c == QChar(SichtbaresCR) ||
+            c == QChar(SichtbaresLF) || HatAnsiForm(c)) {
+            continue;
+        }
+        qsizetype anfang = i;
+        if (c.isLowSurrogate() && i > 0 && roh[i - 1].isHighSurrogate()) {
+            --anfang;
+        }
+        if (!std::exchange(geaendert, true)) {
+            cursor.joinPreviousEditBlock();
+        }
+        cursor.setPosition(static_cast<int>(anfang));
+        cursor.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
+        cursor.insertText(BereinigeEingabe(QStringView(roh).sliced(anfang, i + 1 - anfang)));
+        i = anfang;
+    }
+    if (geaendert) {
+        cursor.endEditBlock();
+    }
+}
+
+// Whether the text still fits once the filtered input replaces the selection; says so if not.
+bool EditorFeld::Passt(QStringView neu)
+{
+    const QTextCursor cursor = textCursor();
+    const qsizetype weg = cursor.hasSelection() ? AnsiBytes(cursor.selectedText()) : 0;
+    if (AnsiLaenge() - weg + AnsiBytes(neu) <= GroessterText) {
+        return true;
+    }
+    emit ZuLang();
+    return false;
 }
 
 void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
 {
-    const QString text = ereignis->text();
-    const bool druckbar = !text.isEmpty() && !text.front().isNull() && text.front().isPrint();
-    if (druckbar) {
+    if (ereignis->matches(QKeySequence::Undo)) {
+        undo();
+        ereignis->accept();
+        return;
+    }
+    if (ereignis->matches(QKeySequence::Redo)) {
+        redo();
+        ereignis->accept();
+        return;
+    }
+    if (!isReadOnly() && IstZeilenumbruchTaste(*ereignis) &&
+        !(ereignis->modifiers() & Qt::ControlModifier)) {
+        if (!Passt(u"\n")) {
+            ereignis->accept();
+            return;
+        }
+    } else if (!isReadOnly() && IstTexteingabe(*ereignis)) {
+        // Format and private-use characters and those outside the basic plane pass Qt's
+        // own test for text; what Windows-1252 cannot store becomes '?' here as well.
+        const QString text = ereignis->text();
         const QString bereinigt = BereinigeEingabe(text);
+        if (!Passt(bereinigt)) {
+            ereignis->accept();
+            return;
+        }
         if (bereinigt != text) {
             insertPlainText(bereinigt);
             ereignis->accept();
@@ -61,10 +298,13 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
 void EditorFeld::inputMethodEvent(QInputMethodEvent* ereignis)
 {
     const QString bereinigt = BereinigeEingabe(ereignis->commitString());
-    if (bereinigt != ereignis->commitString()) {
+    const bool passt = bereinigt.isEmpty() || Passt(bereinigt);
+    if (bereinigt != ereignis->commitString() || !passt) {
         QInputMethodEvent ersatz(ereignis->preeditString(), ereignis->attributes());
-        ersatz.setCommitString(bereinigt, ereignis->replacementStart(),
-                               ereignis->replacementLength());
+        if (passt) {
+            ersatz.setCommitString(bereinigt, ereignis->replacementStart(),
+                                   ereignis->replacementLength());
+        }
         QPlainTextEdit::inputMethodEvent(&ersatz);
         return;
     }
@@ -76,7 +316,10 @@ void EditorFeld::insertFromMimeData(const QMimeData* quelle)
     if (quelle == nullptr || !quelle->hasText()) {
         return;
     }
-    insertPlainText(BereinigeEingabe(quelle->text()));
+    const QString bereinigt = BereinigeEingabe(quelle->text());
+    if (Passt(bereinigt)) {
+        insertPlainText(bereinigt);
+    }
 }
 
 void EditorFeld::mousePressEvent(QMouseEvent* ereignis)
@@ -87,6 +330,18 @@ void EditorFeld::mousePressEvent(QMouseEvent* ereignis)
         return;
     }
     QPlainTextEdit::mousePressEvent(ereignis);
+}
+
+void EditorFeld::changeEvent(QEvent* ereignis)
+{
+    // Whatever font is chosen, characters it lacks come from the fallback, not as boxes.
+    if (ereignis->type() == QEvent::FontChange && !font().families().contains(ErsatzSchrift)) {
+        QFont schrift = font();
+        schrift.setFamilies(schrift.families() << ErsatzSchrift);
+        setFont(schrift);
+        return;
+    }
+    QPlainTextEdit::changeEvent(ereignis);
 }
 
 } // namespace velmora

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 #include <unistd.h>
+#include <utility>
 
 namespace velmora {
 
@@ -145,6 +147,13 @@ void frmHaupt::BaueSteuerelemente()
     ReSize1->Merke(Text1, Twips(75, 825, 7815, 3300));
     connect(Text1, &EditorFeld::RechteMaustaste, this,
             [this](const QPoint& position) { mnuDatei->popup(position); });
+    // Queued, so that a refused drop does not hold a message box inside the drag; a key held
+    // down past the limit is told once until the box is closed.
+    connect(Text1, &EditorFeld::ZuLang, this, [this] {
+        if (!std::exchange(m_ZuLangGemeldet, true)) {
+            QMetaObject::invokeMethod(this, &frmHaupt::MeldeZuLang, Qt::QueuedConnection);
+        }
+    });
 
     Rahmen2 = new QGroupBox(QStringLiteral("Schlüsseleingabe"), flaeche);
     Rahmen2->setObjectName(QStringLiteral("Rahmen2"));
@@ -515,7 +524,7 @@ QString frmHaupt::NeuVorschlag() const
 
 void frmHaupt::mnuNeu_Click()
 {
-    Text1->ErsetzeText({});
+    Text1->LadeText({});
     SetzeAktuellerPfad(NeuerPfad);
     m_TextDatei.clear();
     setWindowTitle(BildeTitel(NeuerPfad));
@@ -544,7 +553,7 @@ void frmHaupt::LadeDatei(const QString& pfad)
         }
         return;
     }
-    Text1->ErsetzeText(inhalt);
+    Text1->LadeText(inhalt);
     SetzeAktuellerPfad(m_DialogDateiname);
     m_TextDatei = m_DialogDateiname;
     setWindowTitle(BildeTitel(m_DialogDateiname));
@@ -560,7 +569,9 @@ void frmHaupt::mnuSpeichern_Click()
         SpeichereUnter();
         return;
     }
-    Speichere(pfad);
+    if (Speichere(pfad)) {
+        WarneVorGroesse();
+    }
 }
 
 void frmHaupt::mnuSpeichernunter_Click()
@@ -581,6 +592,36 @@ void frmHaupt::SpeichereUnter()
     m_TextDatei = *wahl;
     SetzeAktuellerPfad(*wahl);
     setWindowTitle(BildeTitel(*wahl));
+    WarneVorGroesse();
+}
+
+// The writer appends CR LF: a text at the editor's limit makes a file that Open refuses.
+// It is written all the same; the user hears it now rather than at the next Open.
+void frmHaupt::WarneVorGroesse()
+{
+    const qsizetype groesse = Text1->AnsiLaenge() + 2;
+    if (groesse <= static_cast<qsizetype>(GroessteLesbareDatei)) {
+        return;
+    }
+    const QLocale deutsch(QLocale::German);
+    m_Plattform.ZeigeMeldung(
+        this,
+        QStringLiteral("Die Datei ist gespeichert. Mit %1 Byte ist sie aber zu groß, um sie "
+                       "hier wieder zu öffnen; das geht bis %2 Byte.")
+            .arg(deutsch.toString(groesse),
+                 deutsch.toString(static_cast<qlonglong>(GroessteLesbareDatei))),
+        Stil::Ausrufezeichen, ProgrammName);
+}
+
+void frmHaupt::MeldeZuLang()
+{
+    m_Plattform.ZeigeMeldung(
+        this,
+        QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens %1 Zeichen, "
+                       "ein Zeilenumbruch zählt doppelt.")
+            .arg(QLocale(QLocale::German).toString(EditorFeld::GroessterText)),
+        Stil::Ausrufezeichen, ProgrammName);
+    m_ZuLangGemeldet = false;
 }
 
 bool frmHaupt::Speichere(const QString& pfad)
@@ -623,7 +664,7 @@ void frmHaupt::cmdDelete_Click()
         return;
     }
     setWindowTitle(ProgrammTitel.toString());
-    Text1->ErsetzeText({});
+    Text1->LadeText({});
     m_TextDatei.clear();
     Text1->setFocus();
 }

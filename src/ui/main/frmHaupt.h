@@ -120,6 +120,8 @@ private:
     QString NeuVorschlag() const;
     void SpeichereUnter();
     bool Speichere(const QString& pfad);
+    void WarneVorGroesse();
+    void MeldeZuLang();
     void FixiereGroesse();
 
     enum class Art { Sicher, Einfach };
@@ -144,6 +146,7 @@ private:
     // The file the editor text was read from or last written to; empty for a text that
     // belongs to no file. Save writes without asking only while it is the current path.
     QString m_TextDatei;
+    bool m_ZuLangGemeldet = false;
 };
 
 } // namespace velmora

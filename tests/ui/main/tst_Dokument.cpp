@@ -582,7 +582,11 @@ private slots:
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei + "\r\n");
         QVERIFY(Schritt("unter e.txt"));
         QCOMPARE(Lies(Pfad("e.txt")), datei + "\r\n\r\n");
-        QVERIFY(m_Plattform->Meldungen.isEmpty());
+        // Past 32,767 bytes the file is written, and the user hears that Open will refuse it.
+        const QStringList warnung{QStringLiteral(
+            "48|Velmora|Text1|Die Datei ist gespeichert. Mit 32.769 Byte ist sie aber zu groß, "
+            "um sie hier wieder zu öffnen; das geht bis 32.767 Byte.")};
+        QCOMPARE(Meldungen(), datei.size() + 4 > 32767 ? warnung : QStringList{});
     }
 
     void speichernOhneDatei_data()
