@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -196,6 +197,16 @@ private:
         } else if (befehl == u"tippe") {
             F().Text1->setFocus();
             QTest::keyClicks(F().Text1, arg);
+        } else if (befehl == u"verschluessele") {
+            F().txtKey->setText(QStringLiteral("KEY"));
+            QTest::keyClick(F().Text1, Qt::Key_V, Qt::ControlModifier);
+        } else if (befehl == u"zurueck" || befehl == u"vor") {
+            // More often than there are steps to take.
+            F().Text1->setFocus();
+            for (int i = 0; i < 5; ++i) {
+                QTest::keySequence(F().Text1,
+                                   befehl == u"zurueck" ? QKeySequence::Undo : QKeySequence::Redo);
+            }
         } else if (befehl == u"entferne") {
             return QFileInfo(Pfad(arg)).isDir() ? QDir(Pfad(arg)).removeRecursively()
                                                 : QFile::remove(Pfad(arg));
@@ -399,6 +410,67 @@ private slots:
         // Only Save As asks for a file name, and no step writes to the new text's path.
         QCOMPARE(m_Plattform->SpeichernFragen.size(), schritte.filter("unter").size());
         QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
+    }
+
+    // Open, New and Delete put another text into the editor; undo must not bring back the
+    // text before, nor may Save then write it under the new caption.
+    void rueckgaengigEndetAmDokument_data()
+    {
+        QTest::addColumn<QStringList>("schritte");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("ziel"); // where Save writes; "c.txt" is the Save As answer
+        const QString tB = QStringLiteral("Velmora  - b.txt");
+        const QString tNeu = QStringLiteral("Velmora  - Neu.txt");
+        // clang-format off
+        QTest::newRow("Open after typing")
+            << QStringList{"oeffne a.txt", "tippe X", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+        QTest::newRow("Open after a transform")
+            << QStringList{"oeffne a.txt", "verschluessele", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+        QTest::newRow("Open after undoing a transform")
+            << QStringList{"oeffne a.txt", "verschluessele", "zurueck", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+        QTest::newRow("New after typing")
+            << QStringList{"oeffne a.txt", "tippe X", "neu"} << QByteArray() << tNeu << "c.txt";
+        QTest::newRow("New after a transform")
+            << QStringList{"oeffne a.txt", "verschluessele", "neu"} << QByteArray() << tNeu << "c.txt";
+        QTest::newRow("Delete after typing")
+            << QStringList{"oeffne a.txt", "tippe X", "oeffne b.txt", "tippe Y", "loesche ja"}
+            << QByteArray() << "Velmora" << "c.txt";
+        QTest::newRow("Delete after a transform")
+            << QStringList{"oeffne a.txt", "oeffne b.txt", "verschluessele", "loesche ja"}
+            << QByteArray() << "Velmora" << "c.txt";
+        // clang-format on
+    }
+
+    void rueckgaengigEndetAmDokument()
+    {
+        QFETCH(QStringList, schritte);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, titel);
+        QFETCH(QString, ziel);
+        QVERIFY(Schritte(schritte));
+        const Zustand danach = Jetzt();
+        QCOMPARE(danach.Text, text);
+        QCOMPARE(danach.Titel, titel);
+
+        // Each press, since enough presses would reach the empty start as well.
+        F().Text1->setFocus();
+        for (const auto taste : {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Undo,
+                                 QKeySequence::Redo, QKeySequence::Redo}) {
+            QTest::keySequence(F().Text1, taste);
+            QCOMPARE(Jetzt(), danach);
+        }
+
+        QMap<QString, QByteArray> vorher;
+        for (const QString& name : QStringList{"a.txt", "b.txt", "c.txt"}) {
+            vorher.insert(name, Lies(Pfad(name)));
+        }
+        m_Plattform->SpeichernAntworten.enqueue(Pfad("c.txt"));
+        F().Text1->setFocus();
+        QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+            QCOMPARE(Lies(Pfad(it.key())), it.key() == ziel ? text + "\r\n" : it.value());
+        }
     }
 
     void dialogWunsch_data()

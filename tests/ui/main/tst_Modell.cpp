@@ -70,6 +70,7 @@ struct Modell
     QMap<QString, QByteArray> dateien;
     std::string vorTransform; // the editor text before the last step, if it was a transform
     bool transformZuletzt = false;
+    bool geladenZuletzt = false; // the last step put a new document into the editor
     QString schluessel;
     char buchstabe = 'A';
 };
@@ -228,6 +229,7 @@ private:
             return;
         }
         m_Modell.editor = inhalt.toStdString();
+        m_Modell.geladenZuletzt = true;
         m_Modell.pfad = Pfad(name);
         m_Modell.textDatei = Pfad(name);
         m_Modell.titel = Beschriftung(Pfad(name));
@@ -292,6 +294,7 @@ private:
         m_Modell.dateien.remove(datei);
         m_Modell.titel = Titel;
         m_Modell.editor.clear();
+        m_Modell.geladenZuletzt = true;
         m_Modell.textDatei.clear();
     }
 
@@ -351,7 +354,9 @@ private slots:
         for (int schritt = 1; schritt <= schritte; ++schritt) {
             QStringList erwartet;
             const bool warTransform = m_Modell.transformZuletzt;
+            const bool warGeladen = m_Modell.geladenZuletzt;
             m_Modell.transformZuletzt = false;
+            m_Modell.geladenZuletzt = false;
             switch (m_Zufall.bounded(13)) {
             case 0:
             case 1:
@@ -374,12 +379,18 @@ private slots:
                     m_Protokoll << "undo";
                     QTest::keyClick(F().Text1, Qt::Key_Z, Qt::ControlModifier);
                     m_Modell.editor = m_Modell.vorTransform;
+                } else if (warGeladen) {
+                    // The text before a new document is out of reach.
+                    m_Protokoll << "undo after a new document";
+                    QTest::keyClick(F().Text1, Qt::Key_Z, Qt::ControlModifier);
+                    m_Modell.geladenZuletzt = true;
                 }
                 break;
             case 7:
                 m_Protokoll << "new";
                 QTest::keyClick(F().Text1, Qt::Key_N, Qt::ControlModifier);
                 m_Modell.editor.clear();
+                m_Modell.geladenZuletzt = true;
                 m_Modell.pfad = NeuPfad;
                 m_Modell.textDatei.clear();
                 m_Modell.titel = Beschriftung(NeuPfad);
