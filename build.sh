@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PAKETE=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6 qt6-translations-l10n
-    libgl-dev fonts-liberation
+    libgl-dev fonts-liberation fonts-symbola
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip
     poppler-utils imagemagick desktop-file-utils

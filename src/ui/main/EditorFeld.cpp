@@ -57,7 +57,7 @@ bool IstZeilenumbruchTaste(const QKeyEvent& taste)
 
 } // namespace
 
-const QString EditorFeld::ErsatzSchrift = QStringLiteral("DejaVu Sans");
+const QString EditorFeld::ErsatzSchrift = QStringLiteral("Symbola");
 
 EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
 {
@@ -204,10 +204,11 @@ void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
     if (dokument != document()) {
         return;
     }
-    if (!m_Intern) {
-        // A new edit, as in any editor, ends the way forward.
-        Verwirf(m_Vor);
+    if (m_Intern) {
+        return;
     }
+    // A new edit, as in any editor, ends the way forward.
+    Verwirf(m_Vor);
     if (hinzu > 0 && !std::exchange(m_PruefungAusstehend, true)) {
         QMetaObject::invokeMethod(this, &EditorFeld::BereinigeNachtraeglich, Qt::QueuedConnection);
     }
@@ -215,7 +216,9 @@ void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
 
 // The filter below catches typing, input methods, pasting and dropping as they come. Text
 // that reaches the document another way (a screen reader's insert, for one) is made to match
-// the saved bytes here, as part of the same undo step.
+// the saved bytes here. Qt's history cannot take the mending into the insert's own step, so
+// undo takes them back one at a time; undo and redo are not mended again, or the first undo
+// would only be mended anew.
 void EditorFeld::BereinigeNachtraeglich()
 {
     m_PruefungAusstehend = false;

@@ -661,6 +661,52 @@ private slots:
         QCOMPARE(Meldungen(), datei.size() + 4 > 32767 ? warnung : QStringList{});
     }
 
+    // A save past 32,767 bytes is written all the same, and then the user hears that Open
+    // will refuse the file.
+    void warnungNachSpeichern_data()
+    {
+        QTest::addColumn<int>("bytes"); // the text's bytes; the file gets CR LF more
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("groesse"); // in the message; empty: no message
+        // clang-format off
+        QTest::newRow("Save, 32,767 bytes written")     << 32765 << "speichere" << "";
+        QTest::newRow("Save, 32,768 bytes written")     << 32766 << "speichere" << "32.768";
+        QTest::newRow("Save As, 32,769 bytes written")  << 32767 << "unter w2.txt" << "32.769";
+        QTest::newRow("Save As, a small text")          << 10    << "unter w2.txt" << "";
+        // clang-format on
+    }
+
+    void warnungNachSpeichern()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, weg);
+        QFETCH(QString, groesse);
+        QVERIFY(Schreibe(Pfad("w.txt"), QByteArray(bytes, 'w')));
+        QVERIFY(Schritt("oeffne w.txt"));
+        const QString ziel = Pfad(weg.section(u' ', 1).isEmpty() ? "w.txt" : weg.section(u' ', 1));
+        qsizetype geschrieben = -1;
+        QString titel;
+        m_Plattform->BeiMeldung = [&](const test::FakePlattform::Meldung&) {
+            geschrieben = Lies(ziel).size();
+            titel = F().windowTitle();
+        };
+
+        QVERIFY(Schritt(weg));
+        QCOMPARE(Lies(ziel), QByteArray(bytes, 'w') + "\r\n");
+        if (groesse.isEmpty()) {
+            QCOMPARE(Meldungen(), QStringList());
+            return;
+        }
+        QCOMPARE(Meldungen(),
+                 QStringList{QStringLiteral("48|Velmora|Text1|Die Datei ist gespeichert. Mit %1 "
+                                            "Byte ist sie aber zu groß, um sie hier wieder zu "
+                                            "öffnen; das geht bis 32.767 Byte.")
+                                 .arg(groesse)});
+        // Said once the file is there and the caption names it.
+        QCOMPARE(geschrieben, qsizetype(bytes + 2));
+        QCOMPARE(titel, QStringLiteral("Velmora  - ") + QFileInfo(ziel).fileName());
+    }
+
     void speichernOhneDatei_data()
     {
         QTest::addColumn<QStringList>("vorher");
