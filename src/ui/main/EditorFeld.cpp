@@ -274,9 +274,16 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
         ereignis->accept();
         return;
     }
-    if (!isReadOnly() && IstZeilenumbruchTaste(*ereignis) &&
-        !(ereignis->modifiers() & Qt::ControlModifier)) {
+    if (!isReadOnly() && IstZeilenumbruchTaste(*ereignis)) {
         if (!Passt(u"\n")) {
+            ereignis->accept();
+            return;
+        }
+        // Shift+Return would put a line separator inside the line: shown as a break, saved
+        // as CR LF, and not counted as one. Every Return makes one line break.
+        if (ereignis->modifiers() & Qt::ShiftModifier) {
+            insertPlainText(QStringLiteral("\n"));
+            ensureCursorVisible();
             ereignis->accept();
             return;
         }
@@ -291,6 +298,7 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
         }
         if (bereinigt != text) {
             insertPlainText(bereinigt);
+            ensureCursorVisible();
             ereignis->accept();
             return;
         }

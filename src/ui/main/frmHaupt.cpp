@@ -570,7 +570,7 @@ void frmHaupt::mnuSpeichern_Click()
         return;
     }
     if (Speichere(pfad)) {
-        WarneVorGroesse();
+        WarneVorGroesse(pfad);
     }
 }
 
@@ -592,15 +592,17 @@ void frmHaupt::SpeichereUnter()
     m_TextDatei = *wahl;
     SetzeAktuellerPfad(*wahl);
     setWindowTitle(BildeTitel(*wahl));
-    WarneVorGroesse();
+    WarneVorGroesse(*wahl);
 }
 
-// The writer appends CR LF: a text at the editor's limit makes a file that Open refuses.
+// The writer appends a line break: a text at the editor's limit makes a file that Open refuses.
 // It is written all the same; the user hears it now rather than at the next Open.
-void frmHaupt::WarneVorGroesse()
+void frmHaupt::WarneVorGroesse(const QString& pfad)
 {
-    const qsizetype groesse = Text1->AnsiLaenge() + 2;
-    if (groesse <= static_cast<qsizetype>(GroessteLesbareDatei)) {
+    // The file as written, with the line break the writer appended.
+    const QFileInfo datei(pfad);
+    const qint64 groesse = datei.isFile() ? datei.size() : 0;
+    if (groesse <= static_cast<qint64>(GroessteLesbareDatei)) {
         return;
     }
     const QLocale deutsch(QLocale::German);

@@ -120,7 +120,7 @@ private:
     QString NeuVorschlag() const;
     void SpeichereUnter();
     bool Speichere(const QString& pfad);
-    void WarneVorGroesse();
+    void WarneVorGroesse(const QString& pfad);
     void MeldeZuLang();
     void FixiereGroesse();
 

@@ -194,6 +194,8 @@ private slots:
         QTest::newRow("key: over a selection")              << g     << 1 << Weg::Taste << "x"       << true;
         QTest::newRow("Return: two bytes fit")              << g - 2 << 0 << Weg::Taste << "\r"      << true;
         QTest::newRow("Return: one byte left")              << g - 1 << 0 << Weg::Taste << "\r"      << false;
+        QTest::newRow("Shift+Return: one byte left")        << g - 1 << 0 << Weg::Taste << "\r+"     << false;
+        QTest::newRow("Shift+Return: a line break of two")  << g - 2 << 0 << Weg::Taste << "\r+"     << true;
         QTest::newRow("Tab: one byte")                      << g - 1 << 0 << Weg::Taste << "\t"      << true;
         QTest::newRow("input method: fits")                 << g - 3 << 0 << Weg::Eingabemethode << "abc" << true;
         QTest::newRow("input method: one past")             << g - 2 << 0 << Weg::Eingabemethode << "abc" << false;
@@ -223,9 +225,10 @@ private slots:
         E().setTextCursor(cursor);
         const std::string alt = E().AnsiText();
 
-        if (eingabe == u"\r") {
+        if (eingabe.startsWith(u'\r')) {
             E().setFocus();
-            QTest::keyClick(&E(), Qt::Key_Return);
+            QTest::keyClick(&E(), Qt::Key_Return,
+                            eingabe.endsWith(u'+') ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (eingabe == u"\t") {
             E().setFocus();
             QTest::keyClick(&E(), Qt::Key_Tab);
@@ -244,6 +247,7 @@ private slots:
             QCOMPARE(m_Plattform->Meldungen[0].Stil, 48);
             QCOMPARE(m_Plattform->Meldungen[0].Titel, QStringLiteral("Velmora"));
         }
+        // Counted as saved: a line break is two bytes however it came.
         QCOMPARE(E().AnsiLaenge(), qsizetype(E().AnsiText().size()));
     }
 
