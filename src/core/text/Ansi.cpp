@@ -165,8 +165,9 @@ std::string EditorZuAnsi(QStringView editorText, Zeilenende umbruch)
     return bytes;
 }
 
-QString BereinigeEingabe(QStringView text)
+QString BereinigeEingabe(QStringView text, Kodierung zeichen)
 {
+    const bool alles = zeichen == Kodierung::Utf8;
     QString ergebnis;
     ergebnis.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -179,6 +180,12 @@ QString BereinigeEingabe(QStringView text)
         } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             ergebnis.append(QLatin1Char('\n'));
         } else if (c == QChar(SichtbaresCR) || c == QChar(SichtbaresLF) || HatAnsiForm(c)) {
+            ergebnis.append(c);
+        } else if (alles && c.isHighSurrogate() && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            ergebnis.append(c);
+            ergebnis.append(text[++i]);
+        } else if (alles && !c.isSurrogate()) {
             ergebnis.append(c);
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             // One character outside the basic plane is one '?', not two.

@@ -27,6 +27,7 @@ std::string EditorZuAnsi(QStringView editorText, Zeilenende umbruch = Zeilenende
 
 // What the editor accepts from typing, pasting or dropping: CR LF and lone CR become line
 // breaks, characters without a 1252 form become '?'.
-QString BereinigeEingabe(QStringView text);
+// In a UTF-8 document every character stays.
+QString BereinigeEingabe(QStringView text, Kodierung zeichen = Kodierung::Windows1252);
 
 } // namespace velmora

@@ -87,6 +87,17 @@ QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art)
     return text;
 }
 
+QString DokumentAlsText(std::string_view bytes, const Dokumentart& art)
+{
+    if (art.Zeichen == Kodierung::Windows1252) {
+        return DekodiereAnsi(bytes);
+    }
+    if (art.MitBom && bytes.substr(0, Utf8Bom.size()) == Utf8Bom) {
+        bytes.remove_prefix(Utf8Bom.size());
+    }
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 std::string EditorZuDokument(QStringView editorText, const Dokumentart& art)
 {
     if (art.Zeichen == Kodierung::Windows1252) {

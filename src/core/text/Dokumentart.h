@@ -37,4 +37,8 @@ QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art);
 // The way back; a character that the encoding cannot hold becomes '?'.
 std::string EditorZuDokument(QStringView editorText, const Dokumentart& art);
 
+// The document's characters with its line breaks as they are (for printing); without the
+// byte order mark.
+QString DokumentAlsText(std::string_view bytes, const Dokumentart& art);
+
 } // namespace velmora

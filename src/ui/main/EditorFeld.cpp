@@ -25,10 +25,17 @@ qsizetype Kosten(const QTextDocument& dokument)
     return BytesJeZeichen * dokument.characterCount() + BytesJeZeile * dokument.blockCount();
 }
 
-// Bytes a filtered input adds once saved: a line break is CR LF.
-qsizetype AnsiBytes(QStringView text)
+// Bytes a filtered input adds once saved in the document's kind.
+qsizetype DokumentBytes(QStringView text, const Dokumentart& art)
 {
-    return text.size() + text.count(u'\n') + text.count(QChar::ParagraphSeparator);
+    const qsizetype umbrueche = text.count(u'\n') + text.count(QChar::ParagraphSeparator);
+    const qsizetype zusatz = art.Umbruch == Zeilenende::CrLf ? umbrueche : 0;
+    if (art.Zeichen == Kodierung::Windows1252) {
+        return text.size() + zusatz;
+    }
+    // The stand-ins stand for one byte each, not for their own three.
+    const qsizetype ersatz = text.count(QChar(SichtbaresCR)) + text.count(QChar(SichtbaresLF));
+    return text.toUtf8().size() - 2 * ersatz + zusatz - 2 * text.count(QChar::ParagraphSeparator);
 }
 
 // Whether a key press would put its text into the editor, as Qt's text controls decide it:
@@ -77,13 +84,23 @@ EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
 std::string EditorFeld::AnsiText() const
 {
     // toPlainText() would turn a no-break space into a blank; the raw text keeps it.
-    return EditorZuAnsi(document()->toRawText());
+    return EditorZuDokument(document()->toRawText(), m_Art);
 }
 
 qsizetype EditorFeld::AnsiLaenge() const
 {
+    if (m_Art.Zeichen == Kodierung::Utf8) {
+        return static_cast<qsizetype>(AnsiText().size());
+    }
     // Every line break but the document's last is CR LF, one more byte than its character.
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    const qsizetype umbrueche =
+        m_Art.Umbruch == Zeilenende::CrLf ? document()->blockCount() - 1 : 0;
+    return document()->characterCount() - 1 + umbrueche;
+}
+
+QString EditorFeld::Bereinige(QStringView eingabe) const
+{
+    return BereinigeEingabe(eingabe, m_Art.Zeichen);
 }
 
 bool EditorFeld::IstLeer() const
@@ -148,18 +165,19 @@ void EditorFeld::HalteBudget()
     }
 }
 
-void EditorFeld::LadeText(std::string_view ansi)
+void EditorFeld::LadeText(std::string_view bytes, const Dokumentart& art)
 {
     Verwirf(m_Zurueck);
     Verwirf(m_Vor);
+    m_Art = art;
     const QScopedValueRollback intern(m_Intern, true);
     // Also frees the removed texts that the old history kept.
-    setPlainText(AnsiZuEditor(ansi));
+    setPlainText(DokumentZuEditor(bytes, art));
 }
 
-void EditorFeld::ErsetzeText(std::string_view ansi)
+void EditorFeld::ErsetzeText(std::string_view bytes)
 {
-    const QString text = AnsiZuEditor(ansi);
+    const QString text = DokumentZuEditor(bytes, m_Art);
     if (text.isEmpty() && IstLeer()) {
         return;
     }
@@ -222,6 +240,9 @@ void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
 void EditorFeld::BereinigeNachtraeglich()
 {
     m_PruefungAusstehend = false;
+    if (m_Art.Zeichen == Kodierung::Utf8) {
+        return;
+    }
     const QString roh = document()->toRawText();
     QTextCursor cursor(document());
     const QScopedValueRollback intern(m_Intern, true);
@@ -242,7 +263,7 @@ void EditorFeld::BereinigeNachtraeglich()
         }
         cursor.setPosition(static_cast<int>(anfang));
         cursor.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
-        cursor.insertText(BereinigeEingabe(QStringView(roh).sliced(anfang, i + 1 - anfang)));
+        cursor.insertText(Bereinige(QStringView(roh).sliced(anfang, i + 1 - anfang)));
         i = anfang;
     }
     if (geaendert) {
@@ -254,8 +275,8 @@ void EditorFeld::BereinigeNachtraeglich()
 bool EditorFeld::Passt(QStringView neu)
 {
     const QTextCursor cursor = textCursor();
-    const qsizetype weg = cursor.hasSelection() ? AnsiBytes(cursor.selectedText()) : 0;
-    if (AnsiLaenge() - weg + AnsiBytes(neu) <= GroessterText) {
+    const qsizetype weg = cursor.hasSelection() ? DokumentBytes(cursor.selectedText(), m_Art) : 0;
+    if (AnsiLaenge() - weg + DokumentBytes(neu, m_Art) <= GroessterText) {
         return true;
     }
     emit ZuLang();
@@ -291,7 +312,7 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
         // Format and private-use characters and those outside the basic plane pass Qt's
         // own test for text; what Windows-1252 cannot store becomes '?' here as well.
         const QString text = ereignis->text();
-        const QString bereinigt = BereinigeEingabe(text);
+        const QString bereinigt = Bereinige(text);
         if (!Passt(bereinigt)) {
             ereignis->accept();
             return;
@@ -308,7 +329,7 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
 
 void EditorFeld::inputMethodEvent(QInputMethodEvent* ereignis)
 {
-    const QString bereinigt = BereinigeEingabe(ereignis->commitString());
+    const QString bereinigt = Bereinige(ereignis->commitString());
     const bool passt = bereinigt.isEmpty() || Passt(bereinigt);
     if (bereinigt != ereignis->commitString() || !passt) {
         QInputMethodEvent ersatz(ereignis->preeditString(), ereignis->attributes());
@@ -327,7 +348,7 @@ void EditorFeld::insertFromMimeData(const QMimeData* quelle)
     if (quelle == nullptr || !quelle->hasText()) {
         return;
     }
-    const QString bereinigt = BereinigeEingabe(quelle->text());
+    const QString bereinigt = Bereinige(quelle->text());
     if (Passt(bereinigt)) {
         insertPlainText(bereinigt);
     }

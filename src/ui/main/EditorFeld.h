@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/Dokumentart.h"
+
 #include <QPlainTextEdit>
 
 #include <deque>
@@ -10,8 +12,9 @@ class QTextDocument;
 
 namespace velmora {
 
-// The editor area: holds only what Windows-1252 can store, and hands the text to the
-// program as 1252 bytes with CR LF line breaks.
+// The editor area: holds only what the document's encoding can store (any character in a
+// UTF-8 document, else what Windows-1252 has), and hands the text to the program as the
+// document's bytes, with its own line breaks (CR LF or LF).
 //
 // Its undo history belongs to one document: loading a text starts a new one. A whole-text
 // transform keeps the document before it whole, with its own typing history, and goes on in
@@ -36,16 +39,19 @@ public:
 
     explicit EditorFeld(QWidget* eltern = nullptr);
 
+    // The text as the document's bytes.
     std::string AnsiText() const;
-    // The length of AnsiText(), without building it.
+    // The length of AnsiText(), without building it where the encoding allows.
     qsizetype AnsiLaenge() const;
+    const Dokumentart& Art() const { return m_Art; }
     bool IstLeer() const;
 
     // A text that replaces the document (a file opened, a new text): the undo history starts
     // afresh and cannot reach the text before.
-    void LadeText(std::string_view ansi);
-    // A whole-text transform: one step of the undo history.
-    void ErsetzeText(std::string_view ansi);
+    // Its kind stays with the text until the next load; a new text is Windows-1252, CR LF.
+    void LadeText(std::string_view bytes, const Dokumentart& art = {});
+    // A whole-text transform, in the document's own kind: one step of the undo history.
+    void ErsetzeText(std::string_view bytes);
 
     // The transform steps that undo can still go back over, and redo forward over.
     int SchritteZurueck() const { return static_cast<int>(m_Zurueck.size()); }
@@ -80,6 +86,7 @@ private:
     };
 
     QTextDocument* NeuesDokument();
+    QString Bereinige(QStringView eingabe) const;
     Stand Merke() const;
     void Zeige(const Stand& stand);
     void Verwirf(std::deque<Stand>& staende);
@@ -88,6 +95,7 @@ private:
     void NachAenderung(QTextDocument* dokument, int hinzu);
     void BereinigeNachtraeglich();
 
+    Dokumentart m_Art;
     std::deque<Stand> m_Zurueck;
     std::deque<Stand> m_Vor;
     // Set while the program itself changes the text or walks the history: such a change is

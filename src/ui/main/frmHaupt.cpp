@@ -1,6 +1,7 @@
 #include "ui/main/frmHaupt.h"
 
 #include "core/cipher/EinfacheChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
 #include "core/text/DateiFehler.h"
@@ -478,17 +479,30 @@ void frmHaupt::FuehreAus(Richtung richtung, Art art)
 {
     Sanduhr sanduhr(m_Plattform);
     const std::string text = Text1->AnsiText();
+    const bool utf8 = Text1->Art().Zeichen == Kodierung::Utf8;
     std::string ergebnis;
     if (art == Art::Einfach) {
-        ergebnis = richtung == Richtung::Verschluesseln ? VerschluesseleEinfach(text)
-                                                        : EntschluesseleEinfach(text);
+        if (utf8) {
+            ergebnis = WandleUtf8(
+                text, [richtung](char* p, std::size_t n) { WandleEinfach(p, n, richtung); });
+        } else {
+            ergebnis = richtung == Richtung::Verschluesseln ? VerschluesseleEinfach(text)
+                                                            : EntschluesseleEinfach(text);
+        }
     } else {
         const std::string wort = KodiereAnsi(txtKey->text());
         const std::string buchstabe = KodiereAnsi(txtLetter->text());
         const char b = buchstabe.empty() ? 'A' : buchstabe.front();
-        ergebnis = richtung == Richtung::Verschluesseln
-                       ? VerschluesseleSicher(m_Schluessel, text, wort, b)
-                       : EntschluesseleSicher(m_Schluessel, text, wort, b);
+        if (utf8) {
+            // One key slot a character, as velmora-cli --encoding utf-8 does.
+            BildeSchluessel(m_Schluessel, wort, b);
+            SichererLauf lauf(m_Schluessel, richtung);
+            ergebnis = WandleUtf8(text, [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        } else {
+            ergebnis = richtung == Richtung::Verschluesseln
+                           ? VerschluesseleSicher(m_Schluessel, text, wort, b)
+                           : EntschluesseleSicher(m_Schluessel, text, wort, b);
+        }
     }
     Text1->ErsetzeText(ergebnis);
 }
@@ -553,7 +567,7 @@ void frmHaupt::LadeDatei(const QString& pfad)
         }
         return;
     }
-    Text1->LadeText(inhalt);
+    Text1->LadeText(inhalt, ErkenneDokumentart(inhalt));
     SetzeAktuellerPfad(m_DialogDateiname);
     m_TextDatei = m_DialogDateiname;
     setWindowTitle(BildeTitel(m_DialogDateiname));
@@ -629,7 +643,7 @@ void frmHaupt::MeldeZuLang()
 bool frmHaupt::Speichere(const QString& pfad)
 {
     try {
-        SchreibeDatei(pfad, Text1->AnsiText());
+        SchreibeDatei(pfad, Text1->AnsiText(), Text1->Art().Umbruch);
         return true;
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
@@ -681,7 +695,7 @@ void frmHaupt::mnuDrucken_Click()
         return;
     }
     try {
-        DruckeText(m_Plattform.Drucker(), DekodiereAnsi(text));
+        DruckeText(m_Plattform.Drucker(), DokumentAlsText(text, Text1->Art()));
     } catch (const PlattformFehler& fehler) {
         // A printer that fails ends the command, not the program.
         Text1->setFocus();

@@ -2,6 +2,7 @@
 // folder, with the fake platform answering the file dialog and the questions.
 #include "FakePlattform.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
 #include "core/text/Datei.h"
 #include "core/text/DateiFehler.h"
 #include "ui/main/EditorFeld.h"
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMap>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -596,15 +599,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("datei");
         QTest::addColumn<QString>("angezeigt");
+        QTest::addColumn<QByteArray>("umbruch"); // the document's kind, appended by Save
+        const QByteArray crlf("\r\n");
+        const QByteArray lf("\n");
         // clang-format off
-        QTest::newRow("lone CR")        << QByteArray("ab\rcd")     << QStringLiteral("ab\u240Dcd");
-        QTest::newRow("lone LF")        << QByteArray("ab\ncd")     << QStringLiteral("ab\u240Acd");
-        QTest::newRow("LF CR")          << QByteArray("ab\n\rcd")   << QStringLiteral("ab\u240A\u240Dcd");
-        QTest::newRow("CR CR LF")       << QByteArray("ab\r\r\ncd") << QStringLiteral("ab\u240D\ncd");
-        QTest::newRow("CR LF LF")       << QByteArray("ab\r\n\ncd") << QStringLiteral("ab\n\u240Acd");
-        QTest::newRow("ends with CR")   << QByteArray("abcd\r")     << QStringLiteral("abcd\u240D");
-        QTest::newRow("starts with LF") << QByteArray("\nabcd")     << QStringLiteral("\u240Aabcd");
-        QTest::newRow("CR LF alone")    << QByteArray("\r\n")       << QStringLiteral("\n");
+        QTest::newRow("lone CR")        << QByteArray("ab\rcd")     << QStringLiteral("ab\u240Dcd")       << crlf;
+        // LF without any CR LF pair: a file written on Linux, opened as lines.
+        QTest::newRow("LF file")        << QByteArray("ab\ncd")     << QStringLiteral("ab\ncd")           << lf;
+        QTest::newRow("LF CR")          << QByteArray("ab\n\rcd")   << QStringLiteral("ab\n\u240Dcd")     << lf;
+        QTest::newRow("starts with LF") << QByteArray("\nabcd")     << QStringLiteral("\nabcd")           << lf;
+        QTest::newRow("CR CR LF")       << QByteArray("ab\r\r\ncd") << QStringLiteral("ab\u240D\ncd")     << crlf;
+        // One CR LF pair makes it a CR LF file: its lone LF stays visible.
+        QTest::newRow("CR LF LF")       << QByteArray("ab\r\n\ncd") << QStringLiteral("ab\n\u240Acd")     << crlf;
+        QTest::newRow("lone LF in CR LF") << QByteArray("ab\ncd\r\n") << QStringLiteral("ab\u240Acd\n")  << crlf;
+        QTest::newRow("ends with CR")   << QByteArray("abcd\r")     << QStringLiteral("abcd\u240D")       << crlf;
+        QTest::newRow("CR LF alone")    << QByteArray("\r\n")       << QStringLiteral("\n")               << crlf;
         // clang-format on
     }
 
@@ -612,13 +621,14 @@ private slots:
     {
         QFETCH(QByteArray, datei);
         QFETCH(QString, angezeigt);
+        QFETCH(QByteArray, umbruch);
         QVERIFY(Schreibe(Pfad("c.txt"), datei));
         QVERIFY(Schritt("oeffne c.txt"));
         QCOMPARE(F().Text1->toPlainText(), angezeigt);
         QCOMPARE(F().Text1->document()->blockCount(), angezeigt.count(u'\n') + 1);
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
 
-        // A lone CR or LF takes one slot of the key, as the byte it is.
+        // Each byte of a line break takes one slot of the key, as in the file.
         F().txtKey->setText(QStringLiteral("BCD"));
         F().cmdCode->click();
         Schluessel s;
@@ -628,8 +638,68 @@ private slots:
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
 
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Lies(Pfad("c.txt")), datei + "\r\n");
+        QCOMPARE(Lies(Pfad("c.txt")), datei + umbruch);
         QVERIFY(m_Plattform->SpeichernFragen.isEmpty());
+    }
+
+    // A UTF-8 file keeps every character: shown decoded, ciphered one key slot a character
+    // (the byte order mark included, as velmora-cli --encoding utf-8 does on the file), saved
+    // back as UTF-8 with its own line breaks; typing keeps what Windows-1252 has not.
+    void utf8Dokument_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<QString>("angezeigt");
+        QTest::addColumn<QByteArray>("umbruch");
+        // clang-format off
+        QTest::newRow("LF")       << QByteArray("Liebe Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, 12 Uhr\n")
+                                  << QStringLiteral("Liebe Grüße aus Köln, 12 Uhr\n") << QByteArray("\n");
+        QTest::newRow("BOM, CR LF") << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC 5\r\n\xF0\x9F\x98\x80 ok")
+                                  << QStringLiteral("€ 5\n\U0001F600 ok") << QByteArray("\r\n");
+        // clang-format on
+    }
+
+    void utf8Dokument()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(QString, angezeigt);
+        QFETCH(QByteArray, umbruch);
+        QVERIFY(Schreibe(Pfad("u.txt"), datei));
+        QVERIFY(Schritt("oeffne u.txt"));
+        QCOMPARE(F().Text1->toPlainText(), angezeigt);
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+
+        F().txtKey->setText(QStringLiteral("GEHEIM"));
+        F().cmdCode->click();
+        Schluessel s;
+        BildeSchluessel(s, "GEHEIM", 'A');
+        SichererLauf lauf(s, Richtung::Verschluesseln);
+        const std::string verschluesselt =
+            WandleUtf8(datei.toStdString(), [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        QCOMPARE(Bytes(F().Text1->AnsiText()), Bytes(verschluesselt));
+        QVERIFY(!F().Text1->toPlainText().contains(u'?'));
+        QVERIFY(Schritt("speichere"));
+        QCOMPARE(Lies(Pfad("u.txt")), Bytes(verschluesselt) + umbruch);
+        F().cmdDecode->click();
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+
+        // One key press that types the text, as a keyboard layout or compose key sends it.
+        const auto Tippe = [this](const QString& text) {
+            QKeyEvent taste(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QApplication::sendEvent(F().Text1, &taste);
+        };
+        // Typed: a character that Windows-1252 lacks stays as it is.
+        F().Text1->moveCursor(QTextCursor::End);
+        Tippe(QStringLiteral("\U0001F600"));
+        Tippe(QStringLiteral("\u0153"));
+        QVERIFY(F().Text1->toPlainText().endsWith(QStringLiteral("\U0001F600\u0153")));
+        QVERIFY(Bytes(F().Text1->AnsiText()).endsWith("\xF0\x9F\x98\x80\xC5\x93"));
+
+        // New: a new text is Windows-1252 again.
+        QVERIFY(Schritt("neu"));
+        Tippe(QStringLiteral("\u0153"));
+        QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153"));
+        Tippe(QStringLiteral("\U0001F600"));
+        QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153?"));
     }
 
     void jedesByteUebersteht_data()
@@ -643,22 +713,26 @@ private slots:
     void jedesByteUebersteht()
     {
         QFETCH(QByteArray, datei);
+        // Without a CR LF pair the bytes make an LF document, which gets LF appended.
+        const QByteArray umbruch = datei.contains("\r\n") || !datei.contains('\n') ? "\r\n" : "\n";
         QVERIFY(Schreibe(Pfad("d.cry"), datei));
         QVERIFY(Schritt("oeffne d.cry"));
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
         QVERIFY(Schritt("speichere"));
-        QCOMPARE(Lies(Pfad("d.cry")), datei + "\r\n");
+        QCOMPARE(Lies(Pfad("d.cry")), datei + umbruch);
 
-        // Each cycle adds exactly one CR LF, also at the size limit.
+        // Each cycle adds exactly one line break, also at the size limit.
         QVERIFY(Schritt("oeffne d.cry"));
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei + "\r\n");
+        QCOMPARE(Bytes(F().Text1->AnsiText()), datei + umbruch);
         QVERIFY(Schritt("unter e.txt"));
-        QCOMPARE(Lies(Pfad("e.txt")), datei + "\r\n\r\n");
+        QCOMPARE(Lies(Pfad("e.txt")), datei + umbruch + umbruch);
         // Past 32,767 bytes the file is written, and the user hears that Open will refuse it.
-        const QStringList warnung{QStringLiteral(
-            "48|Velmora|Text1|Die Datei ist gespeichert. Mit 32.769 Byte ist sie aber zu groß, "
-            "um sie hier wieder zu öffnen; das geht bis 32.767 Byte.")};
-        QCOMPARE(Meldungen(), datei.size() + 4 > 32767 ? warnung : QStringList{});
+        const qsizetype groesse = datei.size() + 2 * umbruch.size();
+        const QStringList warnung{
+            QStringLiteral("48|Velmora|Text1|Die Datei ist gespeichert. Mit %1 Byte ist sie aber "
+                           "zu groß, um sie hier wieder zu öffnen; das geht bis 32.767 Byte.")
+                .arg(QLocale(QLocale::German).toString(groesse))};
+        QCOMPARE(Meldungen(), groesse > 32767 ? warnung : QStringList{});
     }
 
     // A save past 32,767 bytes is written all the same, and then the user hears that Open
