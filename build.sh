@@ -1,28 +1,41 @@
 #!/bin/bash
-# Sets up a Debian 12 machine for Velmora, builds it, and starts it or runs every test.
-#   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run all tests (also under ASan/UBSan)
+# Sets up a Debian 12 machine for Velmora, builds it, and starts it, packages it or runs every test.
+#   ./build.sh run    install what building and running needs, build the program, start it
+#   ./build.sh deb    the same, then build velmora_<version>_amd64.deb and check it with lintian
+#   ./build.sh test   install everything the tests need, build, run all tests (also under ASan/UBSan)
+# `run` and `deb` share the Release folder build-release; `test` uses build, build-asan and
+# build-fuzz, so neither makes the other rebuild.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PAKETE=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6 qt6-translations-l10n
-    libgl-dev fonts-liberation fonts-symbola
+# Building and running the program: compiler, CMake, Ninja, Qt with its SVG plugins (every icon is
+# SVG), its Wayland plugin and German translations, and the fonts (Symbola draws the editor's
+# stand-ins for a lone CR or LF).
+PAKETE_LAUF=(
+    build-essential cmake ninja-build
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
+    fonts-liberation fonts-symbola
+)
+# Building the package (dpkg-shlibdeps, file) and checking it.
+PAKETE_DEB=(dpkg-dev file lintian)
+# Everything the tests use.
+PAKETE_TEST=(
+    pkg-config
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip
     poppler-utils imagemagick desktop-file-utils
     cups-daemon cups-client
     clang libclang-rt-14-dev
+    appstream groff-base man-db
 )
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-installiere() {
+installiere() { # packages...
     local fehlend=()
-    for p in "${PAKETE[@]}"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             fehlend+=("$p")
         fi
@@ -43,16 +56,25 @@ baue() { # dir, cmake options...
 
 case "${1:-}" in
 run)
-    installiere
-    baue build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    installiere "${PAKETE_LAUF[@]}"
+    packaging/release-build.sh build-release velmora
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "velmora: Keine grafische Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)." >&2
         exit 1
     fi
-    exec ./build/src/app/velmora
+    exec ./build-release/src/app/velmora
+    ;;
+deb)
+    installiere "${PAKETE_LAUF[@]}" "${PAKETE_DEB[@]}"
+    packaging/release-build.sh build-release
+    rm -f build-release/velmora_*.deb
+    (cd build-release && cpack)
+    paket=$(ls build-release/velmora_*_amd64.deb)
+    lintian --fail-on error,warning "$paket"
+    echo "Paket: $paket"
     ;;
 test)
-    installiere
+    installiere "${PAKETE_LAUF[@]}" "${PAKETE_DEB[@]}" "${PAKETE_TEST[@]}"
     # A real printing system, for the test of a printer that goes away while the program runs.
     if [ "$(id -u)" -eq 0 ] && ! pgrep -x cupsd >/dev/null; then cupsd || true; fi
     baue build -DCMAKE_BUILD_TYPE=Debug
@@ -67,7 +89,7 @@ test)
     tests/fuzz/run.sh "${VELMORA_FUZZ_SEKUNDEN:-30}"
     ;;
 *)
-    echo "Usage: $0 run|test" >&2
+    echo "Usage: $0 run|deb|test" >&2
     exit 2
     ;;
 esac
