@@ -32,6 +32,15 @@ grep -q '^Name\[de\]=' "$EINTRAG" && grep -q '^Comment\[de\]=' "$EINTRAG" ||
 cmp -s "$ZIEL/share/icons/hicolor/scalable/apps/velmora.svg" "$E2E/../../resources/icons/velmora.svg" ||
     fehler "icon missing in the hicolor theme"
 
+# Man pages and the AppStream metainfo, which must name the installed desktop entry.
+for seite in velmora velmora-cli; do
+    [ -f "$ZIEL/share/man/man1/$seite.1.gz" ] || fehler "no man page $seite(1)"
+done
+# Even a tree without metainfo passes, with a remark; so no remark at all is allowed.
+appstreamcli validate-tree --pedantic --no-net "$ZIEL" >"$ARBEIT/appstream.log" 2>&1 &&
+    ! grep -qE '^[[:space:]]*[EWIP]: ' "$ARBEIT/appstream.log" ||
+    fehler "appstreamcli validate-tree: $(cat "$ARBEIT/appstream.log")"
+
 # Start as a file manager's "Open with" does: the link, from another folder, with a file
 # named relative to that folder. The about window comes first, then the file opens.
 export VELMORA="$ZIEL/bin/velmora"

@@ -70,7 +70,9 @@ lintian --fail-on error,warning "$PAKET" >"$ARBEIT/lintian.log" 2>&1 ||
 # The package's content as a tree: metainfo, desktop entry and icon belong together.
 mkdir "$ARBEIT/inhalt"
 dpkg-deb -x "$PAKET" "$ARBEIT/inhalt"
-appstreamcli validate-tree --pedantic --no-net "$ARBEIT/inhalt" >"$ARBEIT/baum.log" 2>&1 ||
+# A tree without metainfo passes too, with a remark; so no remark at all is allowed.
+appstreamcli validate-tree --pedantic --no-net "$ARBEIT/inhalt" >"$ARBEIT/baum.log" 2>&1 &&
+    ! grep -qE '^[[:space:]]*[EWIP]: ' "$ARBEIT/baum.log" ||
     fehler "appstreamcli validate-tree: $(cat "$ARBEIT/baum.log")"
 
 INSTALLIERT=1
@@ -119,7 +121,7 @@ done
 META=/usr/share/metainfo/de.velmora.velmora.metainfo.xml
 appstreamcli validate --pedantic --no-net "$META" >"$ARBEIT/meta.log" 2>&1 ||
     fehler "appstreamcli: $(cat "$ARBEIT/meta.log")"
-! grep -qE '^[EWIP]: ' "$ARBEIT/meta.log" || fehler "appstreamcli remarks: $(cat "$ARBEIT/meta.log")"
+! grep -qE '^[[:space:]]*[EWIP]: ' "$ARBEIT/meta.log" || fehler "appstreamcli remarks: $(cat "$ARBEIT/meta.log")"
 grep -q "<release version=\"$VERSION\"" "$META" || fehler "metainfo names no release $VERSION"
 
 # Removal leaves every file and folder of the package gone, and every folder that was there before.
