@@ -1,8 +1,8 @@
-# The man pages render without a groff warning, and velmora-cli(1) describes exactly the
-# commands and options that `velmora-cli --help` names: one added to the tool needs its entry
-# in the page, and one taken away leaves none behind.
+# The man pages render without a groff warning, and each describes exactly the options (and
+# velmora-cli(1) the commands) that its program's --help names: one added to a program needs
+# its entry in the page, and one taken away leaves none behind.
 set -euo pipefail
-: "${HANDBUCH:?folder of the configured man pages}" "${VELMORA_CLI:?velmora-cli}"
+: "${HANDBUCH:?folder of the configured man pages}" "${VELMORA:?velmora}" "${VELMORA_CLI:?velmora-cli}"
 
 fehler() {
     echo "FEHLER: $*" >&2
@@ -15,32 +15,34 @@ for seite in velmora velmora-cli; do
 done
 
 # The entries of a section: the tag line after each .TP, with troff's \- as a plain hyphen.
-eintraege() { # SECTION
-    sed 's/\\-/-/g' "$HANDBUCH/velmora-cli.1" |
-        awk -v name=".SH $1" '/^\.SH / { drin = ($0 == name) } drin && nach_tp { print } { nach_tp = drin && /^\.TP/ }'
+eintraege() { # PAGE SECTION
+    sed 's/\\-/-/g' "$HANDBUCH/$1.1" |
+        awk -v name=".SH $2" '/^\.SH / { drin = ($0 == name) } drin && nach_tp { print } { nach_tp = drin && /^\.TP/ }'
 }
-vergleiche() { # WHAT IN_HELP IN_PAGE
+vergleiche() { # PAGE WHAT IN_HELP IN_PAGE
     local fehlt zuviel
-    fehlt=$(comm -23 <(echo "$2") <(echo "$3"))
-    zuviel=$(comm -13 <(echo "$2") <(echo "$3"))
-    [ -z "$fehlt" ] || fehler "velmora-cli(1) lacks the $1 that --help names:" $fehlt
-    [ -z "$zuviel" ] || fehler "velmora-cli(1) describes $1 that --help does not name:" $zuviel
+    fehlt=$(comm -23 <(echo "$3") <(echo "$4"))
+    zuviel=$(comm -13 <(echo "$3") <(echo "$4"))
+    [ -z "$fehlt" ] || fehler "$1(1) lacks the $2 that --help names:" $fehlt
+    [ -z "$zuviel" ] || fehler "$1(1) describes $2 that --help does not name:" $zuviel
 }
-
-HILFE=$("$VELMORA_CLI" --help)
-
-# Commands: the word after "velmora-cli" where a usage line or an example starts with it,
-# "a|b" split.
-BEFEHLE_HILFE=$(grep -oE '^(Aufruf:)?[[:space:]]*velmora-cli [a-z][a-z|-]*' <<<"$HILFE" |
-    sed 's/.*velmora-cli //' | tr '|' '\n' | sort -u)
-[ -n "$BEFEHLE_HILFE" ] || fehler "no command found in --help: $HILFE"
-BEFEHLE_SEITE=$(eintraege BEFEHLE | grep -oE '[a-z][a-z-]*' | sort -u)
-vergleiche commands "$BEFEHLE_HILFE" "$BEFEHLE_SEITE"
-
 # Options: "-x" and "--name" where a word starts, not the "-cli" inside "velmora-cli".
-OPTIONEN_HILFE=$(grep -oE '(^|[][ ,])--?[a-z][a-z-]*' <<<"$HILFE" | sed 's/^[][ ,]//' | sort -u)
-[ -n "$OPTIONEN_HILFE" ] || fehler "no option found in --help: $HILFE"
-OPTIONEN_SEITE=$(eintraege OPTIONEN | grep -oE '(^|[ "])--?[a-z][a-z-]*' | sed 's/^[ "]//' | sort -u)
-vergleiche options "$OPTIONEN_HILFE" "$OPTIONEN_SEITE"
+optionen() { { grep -oE '(^|[][ ,"])--?[a-z][a-z-]*' || true; } | sed 's/^[][ ,"]//' | sort -u; }
+
+for programm in velmora velmora-cli; do
+    if [ "$programm" = velmora ]; then aufruf=$VELMORA; else aufruf=$VELMORA_CLI; fi
+    HILFE=$(env -u DISPLAY -u WAYLAND_DISPLAY "$aufruf" --help)
+    IN_HILFE=$(optionen <<<"$HILFE")
+    [ -n "$IN_HILFE" ] || fehler "no option found in $programm --help: $HILFE"
+    vergleiche "$programm" options "$IN_HILFE" "$(eintraege "$programm" OPTIONEN | optionen)"
+done
+
+# Commands of velmora-cli: the word after "velmora-cli" where a usage line or an example starts
+# with it, "a|b" split.
+HILFE=$("$VELMORA_CLI" --help)
+IN_HILFE=$(grep -oE '^(Aufruf:)?[[:space:]]*velmora-cli [a-z][a-z|-]*' <<<"$HILFE" |
+    sed 's/.*velmora-cli //' | tr '|' '\n' | sort -u)
+[ -n "$IN_HILFE" ] || fehler "no command found in velmora-cli --help: $HILFE"
+vergleiche velmora-cli commands "$IN_HILFE" "$(eintraege velmora-cli BEFEHLE | grep -oE '[a-z][a-z-]*' | sort -u)"
 
 echo "handbuch: ok"

@@ -82,9 +82,11 @@ dpkg-query -W -f='${Status}\n' velmora | grep -q ' installed$' || fehler "dpkg -
 # The program as the menu entry starts it; the about window comes first.
 EINTRAG=/usr/share/applications/velmora.desktop
 desktop-file-validate "$EINTRAG" || fehler "desktop-file-validate rejects $EINTRAG"
-BEFEHL=$(sed -n 's/^Exec=//p' "$EINTRAG")
-BEFEHL=${BEFEHL#\"}
-BEFEHL=${BEFEHL%\"}
+# The program's path, quoted or not, and at most a file's field code, which without a file
+# expands to nothing.
+EXEC=$(sed -n 's/^Exec=//p' "$EINTRAG")
+[[ "$EXEC" =~ ^\"?([^\" ]+)\"?( %[fFuU])?$ ]] || fehler "Exec line not understood: $EXEC"
+BEFEHL=${BASH_REMATCH[1]}
 [ "$BEFEHL" = "$VELMORA" ] || fehler "the menu entry starts '$BEFEHL'"
 (cd "$ARBEIT" && exec "$BEFEHL") &
 VELMORA_PID=$!
