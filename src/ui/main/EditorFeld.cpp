@@ -38,6 +38,23 @@ qsizetype DokumentBytes(QStringView text, const Dokumentart& art)
     return text.toUtf8().size() - 2 * ersatz + zusatz - 2 * text.count(QChar::ParagraphSeparator);
 }
 
+// Word wrapping looks for each line's break from the start of its word: over a word of many
+// lines that is quadratic (a line of 32,766 letters took 120 ms a key), and such a word
+// cannot wrap at a word's end anyway. A document with one wraps anywhere.
+constexpr qsizetype LangesWort = 2000;
+
+QTextOption::WrapMode UmbruchFuer(const QTextDocument& dokument)
+{
+    qsizetype lauf = 0;
+    for (const QChar c : dokument.toRawText()) {
+        lauf = c.isSpace() ? 0 : lauf + 1;
+        if (lauf > LangesWort) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 // Whether a key press would put its text into the editor, as Qt's text controls decide it:
 // format characters always, other text unless Ctrl alone is held.
 bool IstTexteingabe(const QKeyEvent& taste)
@@ -112,8 +129,13 @@ QTextDocument* EditorFeld::NeuesDokument()
 {
     auto* dokument = new QTextDocument(this);
     dokument->setDocumentLayout(new QPlainTextDocumentLayout(dokument));
-    connect(dokument, &QTextDocument::contentsChange, this,
-            [this, dokument](int, int, int hinzu) { NachAenderung(dokument, hinzu); });
+    // Before the layout takes the change, so that it lays out once, in the right mode.
+    connect(dokument, &QTextDocument::contentsChange, this, [this, dokument](int, int, int hinzu) {
+        if (dokument == document()) {
+            setWordWrapMode(UmbruchFuer(*dokument));
+        }
+        NachAenderung(dokument, hinzu);
+    });
     return dokument;
 }
 
@@ -127,7 +149,16 @@ void EditorFeld::Zeige(const Stand& stand)
 {
     const QScopedValueRollback intern(m_Intern, true);
     stand.Dokument->setDefaultFont(font());
-    setDocument(stand.Dokument);
+    // A mode change lays out the shown document anew: word wrapping must never reach a
+    // document with a long word, neither the one going nor the one coming.
+    const QTextOption::WrapMode umbruch = UmbruchFuer(*stand.Dokument);
+    if (umbruch == QTextOption::WrapAnywhere) {
+        setWordWrapMode(umbruch);
+        setDocument(stand.Dokument);
+    } else {
+        setDocument(stand.Dokument);
+        setWordWrapMode(umbruch);
+    }
     QTextCursor cursor(stand.Dokument);
     cursor.setPosition(std::min(stand.Anker, stand.Dokument->characterCount() - 1));
     cursor.setPosition(std::min(stand.Position, stand.Dokument->characterCount() - 1),
