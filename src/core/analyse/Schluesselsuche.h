@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/analyse/Sprachmodell.h"
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora::analyse {
+
+// A key word of one to ten letters gives periods 2 to 11: one slot per letter and the last
+// slot, which shifts by 0.
+inline constexpr int KleinstePeriode = 2;
+inline constexpr int GroesstePeriode = 11;
+
+// How sure a key must be before it is reported as found.
+inline constexpr double Schwelle = 0.99;
+
+enum class Ausgang {
+    Gefunden,
+    ZuKurz,   // some slot of the best period holds no letter: the key is not determined
+    Unsicher, // the best key falls short of Schwelle
+};
+
+struct Fund
+{
+    Ausgang Ergebnis = Ausgang::ZuKurz;
+    // One shift per slot of the period, the last one 0, for decryption by subtracting; the
+    // best guess even when it is not sure.
+    std::vector<int> Verschiebungen;
+    Sprache Textsprache = Sprache::Deutsch;
+    // The probability, under the language model, that Verschiebungen decrypt the text as it
+    // was written (summed over all keys that decrypt it alike).
+    double Sicherheit = 0;
+    std::size_t Buchstaben = 0;
+};
+
+// Finds period and shifts of a text enciphered by the secure cipher, from the text alone.
+// sprachen: the languages the plain text may be in (not empty).
+Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprachen);
+
+} // namespace velmora::analyse

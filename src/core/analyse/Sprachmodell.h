@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+
+namespace velmora::analyse {
+
+enum class Sprache { Deutsch, Englisch };
+
+// A plain text byte as the analysis sees it: the letters a to z (case folded) are 0 to 25,
+// then three classes for everything the cipher leaves alone.
+inline constexpr int Buchstaben = 26;
+inline constexpr int Leerraum = 26;   // blank, tab, line break
+inline constexpr int SonstAscii = 27; // digits, punctuation, control codes
+inline constexpr int Hochbyte = 28;   // 0x80 to 0xFF: umlauts, ß, symbols
+inline constexpr int Klassen = 29;
+
+inline constexpr int Klasse(unsigned char byte)
+{
+    if (byte >= 'A' && byte <= 'Z') {
+        return byte - 'A';
+    }
+    if (byte >= 'a' && byte <= 'z') {
+        return byte - 'a';
+    }
+    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
+        return Leerraum;
+    }
+    return byte < 0x80 ? SonstAscii : Hochbyte;
+}
+
+// A first-order Markov chain over the classes, in natural logarithms, plus the letter
+// frequencies alone. Rare pairs are smoothed so that no text has probability zero.
+class Sprachmodell
+{
+public:
+    // The counts a model is made from: letters alone, and pairs of classes.
+    struct Zaehlung
+    {
+        std::array<long, Buchstaben> einzeln;
+        std::array<std::array<long, Klassen>, Klassen> paare;
+    };
+
+    static const Sprachmodell& Fuer(Sprache sprache);
+
+    // ln P(letter)
+    double Einzeln(int buchstabe) const { return m_Einzeln[buchstabe]; }
+    // ln P(next class | class before)
+    double Paar(int vorher, int nachher) const { return m_Paar[vorher][nachher]; }
+    // The same chain with every letter drawn uniformly: the model of a text that is not
+    // in this language, or not enciphered by a period the search knows.
+    double Zufallspaar(int vorher, int nachher) const { return m_Zufall[vorher][nachher]; }
+
+private:
+    explicit Sprachmodell(const Zaehlung& zaehlung);
+
+    std::array<double, Buchstaben> m_Einzeln{};
+    std::array<std::array<double, Klassen>, Klassen> m_Paar{};
+    std::array<std::array<double, Klassen>, Klassen> m_Zufall{};
+};
+
+} // namespace velmora::analyse
