@@ -27,6 +27,7 @@ PAKETE_TEST=(
     cups-daemon cups-client
     clang libclang-rt-14-dev
     appstream groff-base man-db
+    wngerman wamerican
 )
 
 als_root() {
