@@ -6,7 +6,7 @@
 namespace velmora::cli {
 
 // The exit statuses scripts can test.
-enum Status : int { Erfolg = 0, EinAusgabeFehler = 1, Aufruffehler = 2 };
+enum Status : int { Erfolg = 0, EinAusgabeFehler = 1, Aufruffehler = 2, KeinSchluessel = 3 };
 
 // Ends the run: what() is the one German line for standard error, Status() the exit status.
 class Abbruch : public std::runtime_error

@@ -123,7 +123,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
         // An unset shell variable must not silently turn into a standard stream.
         if (arg.empty() && namen < 2) {
             if (!befehl) {
-                Falsch("Leeres Argument statt des Befehls „encrypt“ oder „decrypt“" +
+                Falsch("Leeres Argument statt des Befehls „encrypt“, „decrypt“ oder „find-key“" +
                        LeereVariable);
             }
             if (namen == 0) {
@@ -134,8 +134,12 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
                    ": für die Standardausgabe „-“ angeben");
         }
         if (!befehl) {
+            if (arg == "find-key") {
+                Falsch("Der Befehl „find-key“ muss das erste Argument sein");
+            }
             if (arg != "encrypt" && arg != "decrypt") {
-                Falsch("Unbekannter Befehl " + Zitat(arg) + ": „encrypt“ oder „decrypt“ erwartet");
+                Falsch("Unbekannter Befehl " + Zitat(arg) +
+                       ": „encrypt“, „decrypt“ oder „find-key“ erwartet");
             }
             befehl = std::string(arg);
         } else if (namen == 0) {
@@ -150,7 +154,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
     }
 
     if (!befehl) {
-        Falsch("Befehl fehlt: „encrypt“ oder „decrypt“ angeben (Hilfe mit --help)");
+        Falsch("Befehl fehlt: „encrypt“, „decrypt“ oder „find-key“ angeben (Hilfe mit --help)");
     }
     auftrag.Richtung = *befehl == "encrypt" ? Richtung::Verschluesseln : Richtung::Entschluesseln;
     auftrag.Einfach = einfachGesehen;
@@ -179,6 +183,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
 const char* const Hilfetext =
     "Aufruf: velmora-cli encrypt|decrypt [--simple] [--key WORT --letter BUCHSTABE]\n"
     "                    [EINGABE [AUSGABE]]\n"
+    "        velmora-cli find-key [--language de|en] [--decrypt] [EINGABE [AUSGABE]]\n"
     "\n"
     "Verschlüsselt (encrypt) oder entschlüsselt (decrypt) die Bytes von EINGABE mit der\n"
     "Chiffre von Velmora und schreibt das Ergebnis nach AUSGABE. Ohne Namen oder mit „-“\n"
@@ -199,7 +204,11 @@ const char* const Hilfetext =
     "Stelle überschrieben.\n"
     "/dev/stdout, /dev/fd/N, Geräte und Pipes werden direkt beschrieben, wie mit „-“.\n"
     "\n"
-    "Rückgabewert: 0 bei Erfolg, 1 bei einem Lese- oder Schreibfehler, 2 bei falschem Aufruf.\n"
+    "find-key sucht den Schlüssel eines verschlüsselten Textes allein aus dem Text, etwa\n"
+    "wenn das Schlüsselwort vergessen ist (mehr mit velmora-cli find-key --help).\n"
+    "\n"
+    "Rückgabewert: 0 bei Erfolg, 1 bei einem Lese- oder Schreibfehler, 2 bei falschem Aufruf,\n"
+    "3 wenn find-key keinen Schlüssel sicher findet.\n"
     "\n"
     "Beispiele:\n"
     "  velmora-cli encrypt --key GEHEIM --letter K brief.txt brief.cry\n"

@@ -2,6 +2,7 @@
 #include "cli/Auftrag.h"
 #include "cli/Ausgabe.h"
 #include "cli/Eingabe.h"
+#include "cli/FindeSchluessel.h"
 
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
+#include <string_view>
 
 using namespace velmora;
 using namespace velmora::cli;
@@ -48,7 +51,16 @@ int main(int argc, char** argv)
     // removed, instead of the process dying with it in place.
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        const Auftrag auftrag = LeseAuftrag({argv + (argc > 0 ? 1 : 0), argv + argc});
+        const std::span<const char* const> argumente{argv + (argc > 0 ? 1 : 0), argv + argc};
+        if (!argumente.empty() && std::string_view(argumente.front()) == "find-key") {
+            const SuchAuftrag suche = LeseSuchAuftrag(argumente.subspan(1));
+            if (suche.Hilfe) {
+                std::fputs(SuchHilfetext, stdout);
+                return std::fflush(stdout) == 0 ? Erfolg : EinAusgabeFehler;
+            }
+            return FindeSchluessel(suche);
+        }
+        const Auftrag auftrag = LeseAuftrag(argumente);
         if (auftrag.Hilfe) {
             std::fputs(Hilfetext, stdout);
             return std::fflush(stdout) == 0 ? Erfolg : EinAusgabeFehler;

@@ -44,13 +44,13 @@ TEST_P(RefusedArguments, ExitTwoWithOneGermanLine)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
     FalscherAufruf{"no_arguments", {},
-        "Befehl fehlt: „encrypt“ oder „decrypt“ angeben (Hilfe mit --help)"},
+        "Befehl fehlt: „encrypt“, „decrypt“ oder „find-key“ angeben (Hilfe mit --help)"},
     FalscherAufruf{"options_only", {"--simple"},
-        "Befehl fehlt: „encrypt“ oder „decrypt“ angeben (Hilfe mit --help)"},
+        "Befehl fehlt: „encrypt“, „decrypt“ oder „find-key“ angeben (Hilfe mit --help)"},
     FalscherAufruf{"unknown_command", {"encode", "--simple"},
-        "Unbekannter Befehl „encode“: „encrypt“ oder „decrypt“ erwartet"},
+        "Unbekannter Befehl „encode“: „encrypt“, „decrypt“ oder „find-key“ erwartet"},
     FalscherAufruf{"command_in_capitals", {"ENCRYPT", "--simple"},
-        "Unbekannter Befehl „ENCRYPT“: „encrypt“ oder „decrypt“ erwartet"},
+        "Unbekannter Befehl „ENCRYPT“: „encrypt“, „decrypt“ oder „find-key“ erwartet"},
     FalscherAufruf{"unknown_option", {"encrypt", "--simpel"},
         "Unbekannte Option „--simpel“ (Hilfe mit --help)"},
     FalscherAufruf{"short_option", {"encrypt", "-k", "ABC"},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
         "Überzähliges Argument „rest.txt“: höchstens EINGABE und AUSGABE"},
     // An unset variable ("$IN") must not quietly stand for a standard stream.
     FalscherAufruf{"empty_command", {"", "--simple", "ein.txt"},
-        "Leeres Argument statt des Befehls „encrypt“ oder „decrypt“ (eine leere Variable?)"},
+        "Leeres Argument statt des Befehls „encrypt“, „decrypt“ oder „find-key“ (eine leere Variable?)"},
     FalscherAufruf{"empty_input", {"encrypt", "--simple", ""},
         "Leeres Argument als EINGABE (eine leere Variable?): für die Standardeingabe „-“ angeben"},
     FalscherAufruf{"empty_input_after_double_dash", {"decrypt", "--simple", "--", "", "/nonexistent/velmora/aus.cry"},

@@ -1,9 +1,16 @@
 #include "core/analyse/Woerterbuch.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::analyse {
 
@@ -23,6 +30,106 @@ double Wortwert(std::string_view wort, Sprache sprache)
     return wert + m.Paar(vorher, Leerraum);
 }
 
+char Gross(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// wort is upper case already.
+bool GleichOhneFall(std::string_view zeile, std::string_view wort)
+{
+    if (zeile.size() != wort.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < zeile.size(); ++i) {
+        if (Gross(zeile[i]) != wort[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls pruefe with every line of text, the line break left out. The lines of a word list
+// are a dozen bytes, too short for memchr to pay off; eight bytes at a time are looked at
+// together, and the line breaks among them found by the bit trick for zero bytes.
+template <typename F> void FuerJedeZeile(std::string_view text, F&& pruefe)
+{
+    constexpr std::uint64_t Umbrueche = 0x0A0A0A0A0A0A0A0AULL;
+    constexpr std::uint64_t Sieben = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t anfang = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, text.data() + i, 8);
+        acht ^= Umbrueche;
+        // The top bit of every byte that was a line break, and of no other byte.
+        std::uint64_t treffer = ~(((acht & Sieben) + Sieben) | acht | Sieben);
+        while (treffer != 0) {
+            const std::size_t stelle = i + static_cast<std::size_t>(std::countr_zero(treffer)) / 8;
+            pruefe(text.substr(anfang, stelle - anfang));
+            anfang = stelle + 1;
+            treffer &= treffer - 1;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            pruefe(text.substr(anfang, i - anfang));
+            anfang = i + 1;
+        }
+    }
+    if (anfang < text.size()) {
+        pruefe(text.substr(anfang));
+    }
+}
+
+// The whole list is read once: mapping it in one go costs less than a fault a page.
+#ifdef MAP_POPULATE
+constexpr int Vorab = MAP_POPULATE;
+#else
+constexpr int Vorab = 0;
+#endif
+
+// A word list mapped into memory: the lists are megabytes, and the search is a single pass
+// over their lines, so neither a copy nor a set of the words pays off. Empty if the file
+// cannot be read.
+class Abbild
+{
+public:
+    explicit Abbild(const std::string& pfad)
+    {
+        const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* daten = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
+                                 MAP_PRIVATE | Vorab, fd, 0);
+            if (daten != MAP_FAILED) {
+                m_Daten = static_cast<const char*>(daten);
+                m_Groesse = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~Abbild()
+    {
+        if (m_Daten != nullptr) {
+            ::munmap(const_cast<char*>(m_Daten), m_Groesse);
+        }
+    }
+    Abbild(const Abbild&) = delete;
+    Abbild& operator=(const Abbild&) = delete;
+
+    std::string_view Inhalt() const { return {m_Daten, m_Groesse}; }
+
+private:
+    const char* m_Daten = nullptr;
+    std::size_t m_Groesse = 0;
+};
+
 } // namespace
 
 std::vector<std::string> Woerterlisten(Sprache sprache)
@@ -36,47 +143,40 @@ std::vector<std::string> Woerterlisten(Sprache sprache)
 std::vector<bool> SucheWoerter(const std::string& liste, std::span<const std::string> woerter)
 {
     std::vector<bool> gefunden(woerter.size(), false);
-    std::ifstream datei(liste, std::ios::binary);
-    if (!datei) {
-        return gefunden;
-    }
-    // The lists are a few megabytes; one read and a pass over the lines beats building a set.
-    const std::string inhalt((std::istreambuf_iterator<char>(datei)), {});
+    // Most lines are passed over by their length or first letter before any comparison.
     std::size_t laengste = 0;
-    for (const std::string& w : woerter) {
-        laengste = std::max(laengste, w.size());
+    std::array<std::vector<std::size_t>, Buchstaben> nachAnfang;
+    for (std::size_t i = 0; i < woerter.size(); ++i) {
+        if (!woerter[i].empty() && woerter[i][0] >= 'A' && woerter[i][0] <= 'Z') {
+            nachAnfang[woerter[i][0] - 'A'].push_back(i);
+            laengste = std::max(laengste, woerter[i].size());
+        }
     }
     std::vector<bool> laenge(laengste + 1, false);
-    for (const std::string& w : woerter) {
-        laenge[w.size()] = true;
-    }
-    std::string gross;
-    std::size_t anfang = 0;
-    while (anfang < inhalt.size()) {
-        std::size_t ende = inhalt.find('\n', anfang);
-        if (ende == std::string::npos) {
-            ende = inhalt.size();
+    for (const auto& liste : nachAnfang) {
+        for (const std::size_t i : liste) {
+            laenge[woerter[i].size()] = true;
         }
-        std::string_view zeile(inhalt.data() + anfang, ende - anfang);
-        anfang = ende + 1;
+    }
+    const auto Pruefe = [&](std::string_view zeile) {
         if (!zeile.empty() && zeile.back() == '\r') {
             zeile.remove_suffix(1);
         }
-        if (zeile.size() > laengste || !laenge[zeile.size()]) {
-            continue;
+        if (zeile.empty() || zeile.size() > laengste || !laenge[zeile.size()]) {
+            return;
         }
-        gross.assign(zeile);
-        for (char& c : gross) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
+        const int erster = Gross(zeile[0]) - 'A';
+        if (erster < 0 || erster >= Buchstaben) {
+            return;
         }
-        for (std::size_t i = 0; i < woerter.size(); ++i) {
-            if (!gefunden[i] && woerter[i] == gross) {
+        for (const std::size_t i : nachAnfang[erster]) {
+            if (!gefunden[i] && GleichOhneFall(zeile, woerter[i])) {
                 gefunden[i] = true;
             }
         }
-    }
+    };
+    const Abbild abbild(liste);
+    FuerJedeZeile(abbild.Inhalt(), Pruefe);
     return gefunden;
 }
 

@@ -1,5 +1,7 @@
 #include "core/text/Ansi.h"
 
+#include "core/text/Windows1252.h"
+
 #include <QHash>
 #include <QStringDecoder>
 
@@ -19,11 +21,6 @@ struct AnsiTabellen
         // Qt's ICU-backed codec gives the table. A Qt built without ICU knows no
         // "windows-1252" and would fall back to Latin-1 for the block 0x80..0x9F, so the
         // same mapping stands written out for that case.
-        // The five codes that 1252 leaves open keep their own numbers, so they survive.
-        static constexpr std::array<char16_t, 32> Block80{
-            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
         QByteArray alle(256, '\0');
         for (int i = 0; i < 256; ++i) {
             alle[i] = static_cast<char>(i);
@@ -32,7 +29,7 @@ struct AnsiTabellen
         const QString vomCodec = decoder.isValid() ? decoder.decode(alle) : QString();
         const bool codecTaugt = vomCodec.size() == 256 && !decoder.hasError();
         for (int i = 0; i < 256; ++i) {
-            char16_t c = (i >= 0x80 && i < 0xA0) ? Block80[i - 0x80] : char16_t(i);
+            char16_t c = (i >= 0x80 && i < 0xA0) ? Windows1252Block80[i - 0x80] : char16_t(i);
             if (codecTaugt && vomCodec[i] != QChar::ReplacementCharacter) {
                 c = vomCodec[i].unicode();
             }

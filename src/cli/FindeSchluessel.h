@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/analyse/Sprachmodell.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+
+enum class Kodierung { Windows1252, Utf8 };
+
+// What `velmora-cli find-key` is asked for. "-" stands for a standard stream.
+struct SuchAuftrag
+{
+    bool Hilfe = false;
+    std::vector<analyse::Sprache> Sprachen{analyse::Sprache::Deutsch, analyse::Sprache::Englisch};
+    velmora::cli::Kodierung Kodierung = Kodierung::Windows1252;
+    bool Entschluesseln = false;
+    std::string Eingabe = "-";
+    std::string Ausgabe = "-";
+};
+
+// Reads the arguments after "find-key". Throws Abbruch with status Aufruffehler.
+SuchAuftrag LeseSuchAuftrag(std::span<const char* const> argumente);
+
+// Finds the key of the ciphertext and reports it, or writes the decrypted text. Returns
+// Erfolg or KeinSchluessel; throws Abbruch on a read or write failure.
+int FindeSchluessel(const SuchAuftrag& auftrag);
+
+extern const char* const SuchHilfetext;
+
+} // namespace velmora::cli
