@@ -9,6 +9,7 @@
 # `velmora-cli find-key` process on 32 KiB against cat and `velmora-cli decrypt`.
 # Needs fortunes-de, fortunes, wngerman and wamerican (apt-get install); bash 5.
 set -euo pipefail
+export LC_ALL=C
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -127,11 +128,15 @@ done
 c=$(median ${zeiten[cat]}) d=$(median ${zeiten[decrypt]}) f=$(median ${zeiten[findkey]})
 # CPU time as well: on a busy machine the wall clock also counts waiting for a core.
 cpu=$( { TIMEFORMAT='%U %S'; time (for ((r = 0; r < 30; r++)); do lauf_findkey; done); } 2>&1)
-awk -v c="$c" -v d="$d" -v f="$f" -v cpu="$cpu" 'BEGIN {
+last=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
+awk -v c="$c" -v d="$d" -v f="$f" -v cpu="$cpu" -v last="$last" 'BEGIN {
     split(cpu, t, " ")
-    printf "32 KiB, median of 30 whole processes: cat %.2f ms   velmora-cli decrypt %.2f ms   velmora-cli find-key %.2f ms (CPU %.2f ms)\n",
-        c / 1000, d / 1000, f / 1000, (t[1] + t[2]) * 1000 / 30
-    printf "find-key/cat %.1f   find-key/decrypt %.1f\n", f / c, f / d
-    printf "target: <= 50 ms for 32 KiB, whole process: %s (%.2f ms, %.2f of the target)\n",
-        (f <= 50000 ? "met" : "MISSED"), f / 1000, f / 50000
+    proz = (t[1] + t[2]) * 1000 / 30
+    printf "32 KiB, median of 30 whole processes: cat %.2f ms   velmora-cli decrypt %.2f ms   velmora-cli find-key %.2f ms\n",
+        c / 1000, d / 1000, f / 1000
+    printf "find-key/cat %.1f   find-key/decrypt %.1f   CPU time (user + system) of one find-key process %.2f ms   load average %s\n",
+        f / c, f / d, proz, last
+    # On a busy machine the wall clock counts the wait for a core as well; both are given.
+    printf "target: <= 50 ms for 32 KiB, whole process: wall clock %s (%.2f ms, %.2f of the target), CPU time %s (%.2f ms, %.2f of the target)\n",
+        (f <= 50000 ? "met" : "MISSED"), f / 1000, f / 50000, (proz <= 50 ? "met" : "MISSED"), proz, proz / 50
 }'

@@ -10,7 +10,7 @@ build=build-fuzz
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
-ziele=(fuzz_zerlegetag fuzz_chiffre fuzz_ansi fuzz_lesedatei)
+ziele=(fuzz_zerlegetag fuzz_chiffre fuzz_ansi fuzz_lesedatei fuzz_schluesselsuche)
 cmake --build "$build" --target "${ziele[@]}"
 for ziel in "${ziele[@]}"; do
     korpus=tests/fuzz/corpus/${ziel#fuzz_}
