@@ -3,11 +3,12 @@ cmake_minimum_required(VERSION 3.25)
 # layer does not link. Run with cmake -DQUELLE=<src> -DQT=<Qt's include root> -P <this>.
 #
 #   core/cipher   plain C++: its own folder, no Qt
+#   core/analyse  plain C++: core/cipher and its own folder, no Qt
 #   core/…        core, and QtCore only
 #   platform      core and platform: it knows no window of ours
 #   ui            core, platform and ui
 #   app           everything
-#   cli           core/cipher and cli, no Qt
+#   cli           core/cipher, core/analyse and cli, no Qt
 if(NOT QUELLE OR NOT QT)
     message(FATAL_ERROR "usage: cmake -DQUELLE=<src> -DQT=<Qt include root> -P ${CMAKE_SCRIPT_MODE_FILE}")
 endif()
@@ -19,6 +20,10 @@ function(schicht pfad name_var ordner_var qt_var)
     if(pfad MATCHES "^core/cipher/")
         set(name "core/cipher")
         set(ordner "core/cipher/")
+        set(qt keins)
+    elseif(pfad MATCHES "^core/analyse/")
+        set(name "core/analyse")
+        set(ordner "core/cipher/;core/analyse/")
         set(qt keins)
     elseif(pfad MATCHES "^core/")
         set(name "core")
@@ -38,7 +43,7 @@ function(schicht pfad name_var ordner_var qt_var)
         set(qt alle)
     elseif(pfad MATCHES "^cli/")
         set(name "cli")
-        set(ordner "core/cipher/;cli/")
+        set(ordner "core/cipher/;core/analyse/;cli/")
         set(qt keins)
     else()
         set(name "")

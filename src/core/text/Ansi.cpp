@@ -1,6 +1,6 @@
 #include "core/text/Ansi.h"
 
-#include "core/text/Windows1252.h"
+#include "core/cipher/Windows1252.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -6,7 +6,7 @@ namespace velmora {
 
 // The characters of the Windows-1252 bytes 0x80 to 0x9F; from 0xA0 on the byte is the code
 // point, as in Latin-1. The five codes that 1252 leaves open keep their own numbers.
-// Plain C++, so that the command-line tool can show 1252 text without Qt.
+// Plain C++ beside the cipher, so that the command-line tool can show 1252 text without Qt.
 inline constexpr std::array<char16_t, 32> Windows1252Block80{
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
