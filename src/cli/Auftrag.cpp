@@ -1,6 +1,7 @@
 #include "cli/Auftrag.h"
 
 #include "cli/Abbruch.h"
+#include "cli/Argumente.h"
 
 #include <optional>
 #include <string_view>
@@ -8,18 +9,6 @@
 namespace velmora::cli {
 
 namespace {
-
-const std::string LeereVariable = " (eine leere Variable?)";
-
-[[noreturn]] void Falsch(const std::string& meldung)
-{
-    throw Abbruch(Aufruffehler, meldung);
-}
-
-std::string Zitat(std::string_view wert)
-{
-    return "„" + std::string(wert) + "“";
-}
 
 // Only ASCII letters: the key field of the program takes no other character.
 bool NurBuchstaben(std::string_view wert)
@@ -72,32 +61,6 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
     std::size_t namen = 0;
     bool nurNamen = false;
 
-    // "--key=WORT" and "--key WORT" alike; the value may start with a hyphen and is then
-    // refused as a key, not taken for an option.
-    const auto Wert = [&](std::string_view option, std::string_view arg, std::size_t& i,
-                          std::optional<std::string>& ziel) -> bool {
-        std::string_view wert;
-        if (arg == option) {
-            if (i + 1 >= argumente.size()) {
-                Falsch("Option " + Zitat(option) + " braucht einen Wert");
-            }
-            wert = argumente[++i];
-        } else if (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
-                   arg[option.size()] == '=') {
-            wert = arg.substr(option.size() + 1);
-        } else {
-            return false;
-        }
-        if (ziel) {
-            Falsch("Option " + Zitat(option) + " mehrfach angegeben");
-        }
-        if (wert.empty()) {
-            Falsch("Option " + Zitat(option) + " hat einen leeren Wert" + LeereVariable);
-        }
-        ziel = std::string(wert);
-        return true;
-    };
-
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string_view arg = argumente[i];
         if (!nurNamen && arg.size() > 1 && arg[0] == '-') {
@@ -106,14 +69,10 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
             } else if (arg == "--help" || arg == "-h") {
                 auftrag.Hilfe = true;
                 return auftrag;
-            } else if (arg == "--simple") {
-                if (einfachGesehen) {
-                    Falsch("Option „--simple“ mehrfach angegeben");
-                }
-                einfachGesehen = true;
-            } else if (Wert("--key", arg, i, schluessel)) {
+            } else if (LiesSchalter(arg, "--simple", einfachGesehen)) {
+            } else if (LiesWert(argumente, i, "--key", schluessel)) {
                 auftrag.Schluesselwort = PruefeSchluessel(*schluessel);
-            } else if (Wert("--letter", arg, i, buchstabe)) {
+            } else if (LiesWert(argumente, i, "--letter", buchstabe)) {
                 auftrag.Buchstabe = PruefeBuchstabe(*buchstabe);
             } else {
                 Falsch("Unbekannte Option " + Zitat(arg) + " (Hilfe mit --help)");
@@ -121,17 +80,12 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
             continue;
         }
         // An unset shell variable must not silently turn into a standard stream.
-        if (arg.empty() && namen < 2) {
-            if (!befehl) {
-                Falsch("Leeres Argument statt des Befehls „encrypt“, „decrypt“ oder „find-key“" +
-                       LeereVariable);
-            }
-            if (namen == 0) {
-                Falsch("Leeres Argument als EINGABE" + LeereVariable +
-                       ": für die Standardeingabe „-“ angeben");
-            }
-            Falsch("Leeres Argument als AUSGABE" + LeereVariable +
-                   ": für die Standardausgabe „-“ angeben");
+        if (arg.empty() && !befehl) {
+            Falsch("Leeres Argument statt des Befehls „encrypt“, „decrypt“ oder „find-key“" +
+                   std::string(LeereVariable));
+        }
+        if (befehl) {
+            PruefeName(arg, namen);
         }
         if (!befehl) {
             if (arg == "find-key") {
