@@ -137,7 +137,8 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
 const char* const Hilfetext =
     "Aufruf: velmora-cli encrypt|decrypt [--simple] [--key WORT --letter BUCHSTABE]\n"
     "                    [EINGABE [AUSGABE]]\n"
-    "        velmora-cli find-key [--language de|en] [--decrypt] [EINGABE [AUSGABE]]\n"
+    "        velmora-cli find-key [--language de|en] [--encoding KODIERUNG] [--decrypt]\n"
+    "                             [EINGABE [AUSGABE]]\n"
     "\n"
     "Verschlüsselt (encrypt) oder entschlüsselt (decrypt) die Bytes von EINGABE mit der\n"
     "Chiffre von Velmora und schreibt das Ergebnis nach AUSGABE. Ohne Namen oder mit „-“\n"
