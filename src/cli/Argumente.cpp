@@ -14,6 +14,17 @@ std::string Zitat(std::string_view wert)
     return "„" + std::string(wert) + "“";
 }
 
+std::string Klein(std::string_view wert)
+{
+    std::string ergebnis(wert);
+    for (char& c : ergebnis) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return ergebnis;
+}
+
 bool LiesWert(std::span<const char* const> argumente, std::size_t& i, std::string_view option,
               std::optional<std::string>& ziel)
 {

@@ -16,6 +16,9 @@ namespace velmora::cli {
 // „wert“
 std::string Zitat(std::string_view wert);
 
+// ASCII letters in lower case, for values that may be given in any case.
+std::string Klein(std::string_view wert);
+
 // Takes "--option=WERT" or "--option WERT" (then advancing i) into ziel and returns true;
 // false if arg is not that option. Refuses a missing, repeated or empty value.
 bool LiesWert(std::span<const char* const> argumente, std::size_t& i, std::string_view option,

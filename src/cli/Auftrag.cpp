@@ -57,6 +57,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
     std::optional<std::string> befehl;
     std::optional<std::string> schluessel;
     std::optional<std::string> buchstabe;
+    std::optional<std::string> kodierung;
     bool einfachGesehen = false;
     std::size_t namen = 0;
     bool nurNamen = false;
@@ -69,11 +70,16 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
             } else if (arg == "--help" || arg == "-h") {
                 auftrag.Hilfe = true;
                 return auftrag;
+            } else if (arg == "--version") {
+                auftrag.Version = true;
+                return auftrag;
             } else if (LiesSchalter(arg, "--simple", einfachGesehen)) {
             } else if (LiesWert(argumente, i, "--key", schluessel)) {
                 auftrag.Schluesselwort = PruefeSchluessel(*schluessel);
             } else if (LiesWert(argumente, i, "--letter", buchstabe)) {
                 auftrag.Buchstabe = PruefeBuchstabe(*buchstabe);
+            } else if (LiesWert(argumente, i, "--encoding", kodierung)) {
+                auftrag.Kodierung = LeseKodierung(*kodierung);
             } else {
                 Falsch("Unbekannte Option " + Zitat(arg) + " (Hilfe mit --help)");
             }
@@ -136,9 +142,10 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
 
 const char* const Hilfetext =
     "Aufruf: velmora-cli encrypt|decrypt [--simple] [--key WORT --letter BUCHSTABE]\n"
-    "                    [EINGABE [AUSGABE]]\n"
+    "                    [--encoding KODIERUNG] [EINGABE [AUSGABE]]\n"
     "        velmora-cli find-key [--language de|en] [--encoding KODIERUNG] [--decrypt]\n"
     "                             [EINGABE [AUSGABE]]\n"
+    "        velmora-cli --help | --version\n"
     "\n"
     "Verschlüsselt (encrypt) oder entschlüsselt (decrypt) die Bytes von EINGABE mit der\n"
     "Chiffre von Velmora und schreibt das Ergebnis nach AUSGABE. Ohne Namen oder mit „-“\n"
@@ -149,10 +156,17 @@ const char* const Hilfetext =
     "  --letter BUCHSTABE  Schlüsselbuchstabe der sicheren Chiffre: ein Buchstabe A bis Z\n"
     "                      (Kleinbuchstaben gelten als Großbuchstaben)\n"
     "  --simple            einfache Chiffre ohne Schlüssel\n"
+    "  --encoding KODIERUNG\n"
+    "                      windows-1252 (Vorgabe): jedes Byte ist ein Zeichen;\n"
+    "                      utf-8: jedes UTF-8-Zeichen ist ein Zeichen, wie Velmora ein\n"
+    "                      UTF-8-Dokument verschlüsselt. Bytes, die kein UTF-8 sind,\n"
+    "                      bleiben unverändert und zählen je als ein Zeichen.\n"
     "  -h, --help          diese Hilfe zeigen\n"
+    "  --version           die Version zeigen\n"
     "\n"
     "Die Eingabe darf beliebig groß sein; sie wird in Stücken gelesen. Es wird nichts\n"
-    "angefügt oder entfernt: Velmora selbst hängt beim Speichern CR LF an den Text an.\n"
+    "angefügt oder entfernt: Velmora selbst hängt beim Speichern einen Zeilenumbruch an\n"
+    "(CR LF, in einer Datei mit LF-Zeilenenden LF).\n"
     "Eine AUSGABE-Datei wird erst am Ende ersetzt; bei einem Fehler bleibt eine vorhandene\n"
     "Datei unverändert. Eine Datei, deren Eigentümer oder Gruppe velmora-cli einer neuen\n"
     "Datei nicht geben kann oder die weitere harte Links hat, wird am Ende an Ort und\n"
@@ -167,6 +181,9 @@ const char* const Hilfetext =
     "\n"
     "Beispiele:\n"
     "  velmora-cli encrypt --key GEHEIM --letter K brief.txt brief.cry\n"
-    "  velmora-cli decrypt --key GEHEIM --letter K < brief.cry\n";
+    "  velmora-cli decrypt --key GEHEIM --letter K < brief.cry\n"
+    "  velmora-cli encrypt --encoding utf-8 --key GEHEIM --letter K notiz.txt notiz.cry\n";
+
+const char* const Versionstext = "velmora-cli " VELMORA_VERSION "\n";
 
 } // namespace velmora::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Kodierung.h"
 #include "core/cipher/SichereChiffre.h"
 
 #include <span>
@@ -11,10 +12,12 @@ namespace velmora::cli {
 struct Auftrag
 {
     bool Hilfe = false;
+    bool Version = false;
     velmora::Richtung Richtung = velmora::Richtung::Verschluesseln;
     bool Einfach = false;
     std::string Schluesselwort; // upper case, 1 to 10 letters, for the secure cipher
     char Buchstabe = 'A';
+    cli::Kodierung Kodierung = Kodierung::Windows1252;
     std::string Eingabe = "-";
     std::string Ausgabe = "-";
 };
@@ -24,5 +27,7 @@ struct Auftrag
 Auftrag LeseAuftrag(std::span<const char* const> argumente);
 
 extern const char* const Hilfetext;
+// "velmora-cli" and the version, one line.
+extern const char* const Versionstext;
 
 } // namespace velmora::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Kodierung.h"
 #include "core/analyse/Sprachmodell.h"
 
 #include <span>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace velmora::cli {
-
-enum class Kodierung { Windows1252, Utf8 };
 
 // What `velmora-cli find-key` is asked for. "-" stands for a standard stream.
 struct SuchAuftrag

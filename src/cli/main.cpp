@@ -6,6 +6,7 @@
 
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 using namespace velmora;
@@ -28,17 +30,34 @@ void FuehreAus(const Auftrag& auftrag)
         BildeSchluessel(schluessel, auftrag.Schluesselwort, auftrag.Buchstabe);
         lauf.emplace(schluessel, auftrag.Richtung);
     }
+    const auto Wandle = [&](char* daten, std::size_t anzahl) {
+        if (lauf) {
+            lauf->Wandle(daten, anzahl);
+        } else {
+            WandleEinfach(daten, anzahl, auftrag.Richtung);
+        }
+    };
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
     Ausgabe ausgabe(auftrag.Ausgabe);
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
-    while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
-        if (lauf) {
-            lauf->Wandle(puffer.get(), n);
-        } else {
-            WandleEinfach(puffer.get(), n, auftrag.Richtung);
+    if (auftrag.Kodierung == Kodierung::Utf8) {
+        // A character cut at the end of a piece waits in the runner for the next one.
+        Utf8Lauf utf8(Wandle);
+        std::string aus;
+        while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
+            aus.clear();
+            utf8.Wandle({puffer.get(), n}, aus);
+            ausgabe.Schreibe(aus.data(), aus.size());
         }
-        ausgabe.Schreibe(puffer.get(), n);
+        aus.clear();
+        utf8.Beende(aus);
+        ausgabe.Schreibe(aus.data(), aus.size());
+    } else {
+        while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
+            Wandle(puffer.get(), n);
+            ausgabe.Schreibe(puffer.get(), n);
+        }
     }
     ausgabe.Schliesse();
 }
@@ -61,8 +80,8 @@ int main(int argc, char** argv)
             return FindeSchluessel(suche);
         }
         const Auftrag auftrag = LeseAuftrag(argumente);
-        if (auftrag.Hilfe) {
-            std::fputs(Hilfetext, stdout);
+        if (auftrag.Hilfe || auftrag.Version) {
+            std::fputs(auftrag.Hilfe ? Hilfetext : Versionstext, stdout);
             return std::fflush(stdout) == 0 ? Erfolg : EinAusgabeFehler;
         }
         FuehreAus(auftrag);

@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
         "Leeres Argument als AUSGABE (eine leere Variable?): für die Standardausgabe „-“ angeben"},
     FalscherAufruf{"empty_third_name", {"encrypt", "--simple", "-", "-", ""},
         "Überzähliges Argument „“: höchstens EINGABE und AUSGABE"},
+    FalscherAufruf{"unknown_encoding", {"encrypt", "--simple", "--encoding", "latin1"},
+        "Unbekannte Kodierung „latin1“: „windows-1252“ oder „utf-8“ erwartet"},
+    FalscherAufruf{"encoding_with_blank", {"encrypt", "--simple", "--encoding=utf-8 "},
+        "Unbekannte Kodierung „utf-8 “: „windows-1252“ oder „utf-8“ erwartet"},
+    FalscherAufruf{"encoding_empty", {"encrypt", "--simple", "--encoding", ""},
+        "Option „--encoding“ hat einen leeren Wert (eine leere Variable?)"},
+    FalscherAufruf{"encoding_without_value", {"decrypt", "--simple", "--encoding"},
+        "Option „--encoding“ braucht einen Wert"},
+    FalscherAufruf{"encoding_twice", {"encrypt", "--simple", "--encoding", "utf-8", "--encoding=utf-8"},
+        "Option „--encoding“ mehrfach angegeben"},
     // The arguments are checked before any file is looked at.
     FalscherAufruf{"bad_key_before_missing_input",
         {"encrypt", "--key", "ab1", "--letter", "A", "/nonexistent/velmora/in.txt"},
@@ -148,7 +158,19 @@ TEST(Help, GermanUsageOnStandardOutput)
         EXPECT_TRUE(ergebnis.aus.starts_with("Aufruf: velmora-cli encrypt|decrypt"))
             << ergebnis.aus;
         EXPECT_NE(ergebnis.aus.find("--letter BUCHSTABE"), std::string::npos);
+        EXPECT_NE(ergebnis.aus.find("--encoding KODIERUNG"), std::string::npos);
         EXPECT_NE(ergebnis.aus.find("Rückgabewert"), std::string::npos);
+    }
+}
+
+TEST(Version, OneLineOnStandardOutput)
+{
+    for (const auto& argumente : std::vector<std::vector<std::string>>{
+             {"--version"}, {"encrypt", "--simple", "--version", "/nonexistent/velmora/in.txt"}}) {
+        const Ergebnis ergebnis = Starte({.argumente = argumente});
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.fehler, "");
+        EXPECT_EQ(ergebnis.aus, "velmora-cli " VELMORA_VERSION "\n");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Fixtur.h"
 #include "Prozess.h"
 
 #include "cli/Eingabe.h"
@@ -40,47 +41,6 @@ std::string Bytes(std::size_t laenge, unsigned seed)
     }
     text.resize(laenge);
     return text;
-}
-
-struct Chiffre
-{
-    const char* name;
-    std::string wort; // empty: the simple cipher
-    char buchstabe;
-
-    std::vector<std::string> Argumente(const char* befehl) const
-    {
-        if (wort.empty()) {
-            return {befehl, "--simple"};
-        }
-        return {befehl, "--key", wort, "--letter", std::string(1, buchstabe)};
-    }
-
-    std::string Ver(const std::string& text) const
-    {
-        Schluessel schluessel;
-        return wort.empty() ? VerschluesseleEinfach(text)
-                            : VerschluesseleSicher(schluessel, text, wort, buchstabe);
-    }
-
-    std::string Ent(const std::string& text) const
-    {
-        Schluessel schluessel;
-        return wort.empty() ? EntschluesseleEinfach(text)
-                            : EntschluesseleSicher(schluessel, text, wort, buchstabe);
-    }
-};
-
-void PrintTo(const Chiffre& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-std::vector<std::string> Mit(std::vector<std::string> argumente,
-                             std::initializer_list<std::string> mehr)
-{
-    argumente.insert(argumente.end(), mehr);
-    return argumente;
 }
 
 } // namespace
