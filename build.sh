@@ -23,6 +23,8 @@ PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip
+    qt6-wayland weston openbox wmctrl
+    at-spi2-core python3-pyatspi dbus-daemon dbus-bin dbus-session-bus-common
     poppler-utils imagemagick desktop-file-utils
     cups-daemon cups-client
     clang libclang-rt-14-dev

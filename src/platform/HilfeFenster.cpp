@@ -1,6 +1,9 @@
 #include "platform/HilfeFenster.h"
 
+#include "platform/Platzierung.h"
+
 #include <QFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -41,6 +44,13 @@ void HilfeFenster::Zeige(const QString& datei, int kontext)
             QStringLiteral("Die Hilfedatei „%1“ ist nicht vorhanden oder kann nicht gelesen "
                            "werden.")
                 .arg(datei));
+    }
+    if (!isVisible()) {
+        // It opens over the window it belongs to, where the user is looking.
+        ZentriereUeber(*this, [this] {
+            const QWidget* eltern = parentWidget();
+            return eltern != nullptr ? eltern->window()->frameGeometry() : screen()->geometry();
+        });
     }
     show();
     if (isMinimized()) {

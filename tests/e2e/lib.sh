@@ -1,18 +1,26 @@
-# Shared steps of the end-to-end tests: each test runs under xvfb-run (no window manager),
-# starts the real program, drives it with xdotool and reads results from files, the
-# clipboard and window names.
+# Shared steps of the end-to-end tests: each test runs under xvfb-run (no window manager
+# unless it starts one), starts the real program, drives it with xdotool and reads results
+# from files, the clipboard, window names and what a screen reader sees.
 set -euo pipefail
 
 : "${VELMORA:?path of the velmora executable}"
 ARBEIT=$(mktemp -d)
 VELMORA_PID=
+# Processes the test started besides the program: bus, window manager, compositor.
+HELFER=()
 trap 'raeume_auf' EXIT
 
-raeume_auf() {
-    if [ -n "$VELMORA_PID" ] && kill -0 "$VELMORA_PID" 2>/dev/null; then
-        kill "$VELMORA_PID" 2>/dev/null || true
-        wait "$VELMORA_PID" 2>/dev/null || true
+beende() { # PID
+    if kill -0 "$1" 2>/dev/null; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
     fi
+}
+
+raeume_auf() {
+    if [ -n "$VELMORA_PID" ]; then beende "$VELMORA_PID"; fi
+    local i
+    for ((i = ${#HELFER[@]} - 1; i >= 0; i--)); do beende "${HELFER[i]}"; done
     rm -rf "$ARBEIT"
 }
 
@@ -85,4 +93,46 @@ editor_text() {
     klicke_in_editor
     taste ctrl+a ctrl+c
     xclip -o -selection clipboard
+}
+
+# starte_sitzungsbus: a D-Bus session bus of the test's own, with accessibility switched on
+# as a screen reader switches it on; programs started afterwards publish their controls
+# over AT-SPI.
+starte_sitzungsbus() {
+    export XDG_RUNTIME_DIR=$ARBEIT/laufzeit
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local ausgabe
+    ausgabe=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$ausgabe")
+    HELFER+=("$(sed -n 2p <<<"$ausgabe")")
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null
+}
+
+# atspi COMMAND ARGS...: asks the running program through AT-SPI (see atspi.py).
+atspi() { "${PYTHON:-/usr/bin/python3}" "$E2E/atspi.py" "$VELMORA_PID" "$@"; }
+
+zeigt_meldung() { atspi meldung 2>/dev/null | grep -xF "$1" >/dev/null; }
+keine_meldung() { ! atspi meldung >/dev/null 2>&1; }
+
+# bestaetige_meldungen TEXT...: one message box after the other shows with these texts, and
+# OK, pressed through AT-SPI, closes each.
+bestaetige_meldungen() {
+    local text
+    for text in "$@"; do
+        warte_auf "the message '$text'" zeigt_meldung "$text"
+        atspi druecke "push button" OK
+    done
+    warte_auf "the last message to close" keine_meldung
+}
+
+hat_fenstermanager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# starte_fenstermanager: openbox with its stock settings on the test's X display.
+starte_fenstermanager() {
+    openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
+    HELFER+=($!)
+    warte_auf "the window manager" hat_fenstermanager
 }

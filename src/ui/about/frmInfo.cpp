@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <qdrawutil.h>
 
 namespace velmora {
 
@@ -13,11 +15,35 @@ namespace {
 
 const QColor Hellgrau(0xC0, 0xC0, 0xC0);
 
-void FaerbeHintergrund(QWidget* widget, const QColor& farbe)
+// The design's light grey comes with the classic colours that belong to it: black text,
+// white light and grey shadow for the bevels, so that a dark desktop palette leaves the
+// window as readable as a light one.
+QPalette KlassischeFarben(QPalette farben)
 {
-    QPalette farben = widget->palette();
-    farben.setColor(QPalette::Window, farbe);
-    widget->setPalette(farben);
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        farben.setColor(gruppe, QPalette::Window, Hellgrau);
+        farben.setColor(gruppe, QPalette::WindowText, Qt::black);
+        farben.setColor(gruppe, QPalette::Button, Hellgrau);
+        farben.setColor(gruppe, QPalette::ButtonText, Qt::black);
+        farben.setColor(gruppe, QPalette::Base, Qt::white);
+        farben.setColor(gruppe, QPalette::Text, Qt::black);
+        farben.setColor(gruppe, QPalette::Light, Qt::white);
+        farben.setColor(gruppe, QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+        farben.setColor(gruppe, QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+        farben.setColor(gruppe, QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        farben.setColor(gruppe, QPalette::Shadow, Qt::black);
+    }
+    farben.setColor(QPalette::Disabled, QPalette::Window, Hellgrau);
+    farben.setColor(QPalette::Disabled, QPalette::Button, Hellgrau);
+    for (const auto rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        farben.setColor(QPalette::Disabled, rolle, QColor(0x80, 0x80, 0x80));
+    }
+    return farben;
+}
+
+void FaerbeHintergrund(QWidget* widget)
+{
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
 
@@ -50,12 +76,8 @@ frmInfo::frmInfo(QWidget* eltern)
     setWindowTitle(QStringLiteral("Velmora - Info"));
     setAccessibleName(QStringLiteral("Info"));
     setFixedSize(Groesse);
-    FaerbeHintergrund(this, Hellgrau);
-    // The panels' bevels in the classic colours: white light, grey shadow.
-    QPalette farben = palette();
-    farben.setColor(QPalette::Light, Qt::white);
-    farben.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
-    setPalette(farben);
+    setPalette(KlassischeFarben(palette()));
+    FaerbeHintergrund(this);
     // At start the main window follows the about window; its closing must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     BaueSteuerelemente();
@@ -89,7 +111,7 @@ void frmInfo::BaueSteuerelemente()
         auto* bild = new QLabel(panel);
         bild->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
         bild->setAccessibleName(QString::fromUtf8(symbole[i].name));
-        FaerbeHintergrund(bild, Hellgrau);
+        FaerbeHintergrund(bild);
         bild->setGeometry(Twips(45, 60, 525, 555));
         ZeigeBild(bild, QString::fromLatin1(symbole[i].bild), QSize(32, 32));
         Picture1[i] = bild;
@@ -125,6 +147,15 @@ void frmInfo::BaueSteuerelemente()
 void frmInfo::Lade()
 {
     ZentriereFenster(*this);
+}
+
+// The dialog border of the design, drawn by the window itself: window managers draw no
+// border without a title bar, and Wayland compositors none at all.
+void frmInfo::paintEvent(QPaintEvent* ereignis)
+{
+    QDialog::paintEvent(ereignis);
+    QPainter maler(this);
+    qDrawWinPanel(&maler, rect(), palette(), false);
 }
 
 void frmInfo::keyPressEvent(QKeyEvent* ereignis)

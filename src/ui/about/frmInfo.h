@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QKeyEvent;
+class QPaintEvent;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,7 @@ public:
     QPushButton* cmdOk = nullptr;
 
 protected:
+    void paintEvent(QPaintEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:

@@ -10,7 +10,9 @@
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
+#include "ui/main/Befehlsknopf.h"
 #include "ui/main/EditorFeld.h"
+#include "ui/main/Menuebefehl.h"
 #include "ui/main/ReSize.h"
 #include "ui/main/SchluesselFilter.h"
 #include "ui/tooltip/modToolTip.h"
@@ -108,7 +110,7 @@ void frmHaupt::BaueSteuerelemente()
         {&cmdHelp, "cmdHelp", 3795, "hilfe", "Hilfe"},
     };
     for (const auto& k : knoepfe) {
-        auto* knopf = new QToolButton(flaeche);
+        auto* knopf = new Befehlsknopf(flaeche);
         knopf->setObjectName(QString::fromLatin1(k.name));
         knopf->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(k.bild))));
         knopf->setIconSize(QSize(24, 24));
@@ -196,8 +198,14 @@ void frmHaupt::BaueSteuerelemente()
     txtLetter->setMaxLength(1);
     txtLetter->setReadOnly(true);
     {
+        // The design's white ground with a black letter: readable in a dark palette too.
         QPalette farben = txtLetter->palette();
-        farben.setColor(QPalette::Base, Qt::white);
+        for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            farben.setColor(gruppe, QPalette::Base, Qt::white);
+        }
+        farben.setColor(QPalette::Active, QPalette::Text, Qt::black);
+        farben.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+        farben.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
         txtLetter->setPalette(farben);
     }
     SetzeTag(txtLetter, QStringLiteral("Schlüsselbuchstabe"));
@@ -267,7 +275,8 @@ void frmHaupt::BaueMenues()
 {
     auto eintrag = [this](QMenu* menue, const char* name, const QString& text,
                           const QKeySequence& kuerzel = {}) {
-        auto* aktion = menue->addAction(text);
+        auto* aktion = new Menuebefehl(text, menue);
+        menue->addAction(aktion);
         aktion->setObjectName(QString::fromUtf8(name));
         aktion->setShortcut(kuerzel);
         return aktion;

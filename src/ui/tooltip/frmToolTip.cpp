@@ -3,13 +3,48 @@
 #include "ui/common/Fenster.h"
 #include "ui/tooltip/modToolTip.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QTimer>
 
 namespace velmora {
 
+namespace {
+
+// Announced as a tool tip that reads its text, not as an unnamed filler.
+class ZugangToolTip : public QAccessibleWidget
+{
+public:
+    explicit ZugangToolTip(frmToolTip* fenster) : QAccessibleWidget(fenster, QAccessible::ToolTip)
+    {
+    }
+
+    QString text(QAccessible::Text art) const override
+    {
+        if (art == QAccessible::Name) {
+            return static_cast<frmToolTip*>(widget())->lblToolTip->text().trimmed();
+        }
+        return QAccessibleWidget::text(art);
+    }
+};
+
+QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
+{
+    if (klasse == QLatin1String(frmToolTip::staticMetaObject.className())) {
+        return new ZugangToolTip(static_cast<frmToolTip*>(objekt));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 frmToolTip::frmToolTip(modToolTip& modul) : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
 {
+    static const bool eingerichtet = [] {
+        QAccessible::installFactory(ErzeugeZugang);
+        return true;
+    }();
+    Q_UNUSED(eingerichtet);
     setObjectName(QStringLiteral("frmToolTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
@@ -23,7 +58,10 @@ frmToolTip::frmToolTip(modToolTip& modul) : QWidget(nullptr, Qt::ToolTip | Qt::F
     lblToolTip->setTextFormat(Qt::PlainText);
     lblToolTip->setAutoFillBackground(true);
     QPalette farben = lblToolTip->palette();
+    // The fixed light yellow with a fixed dark text, readable in a dark palette too; every
+    // tooltip sets both anew.
     farben.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x80));
+    farben.setColor(QPalette::WindowText, Qt::black);
     lblToolTip->setPalette(farben);
     lblToolTip->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblToolTip->setLineWidth(1);

@@ -5,6 +5,7 @@
 #include "ui/common/Fenster.h"
 #include "ui/tooltip/frmToolTip.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -114,7 +115,11 @@ void BeschreibeSteuerelemente(QWidget& fenster)
             continue;
         }
         const auto info = ZerlegeTag(tag.toString());
-        if (info && !info->Text.isEmpty()) {
+        // A description that only repeats the name would be read twice.
+        const QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(steuerelement);
+        const QString name = zugang != nullptr ? zugang->text(QAccessible::Name) : QString();
+        if (info && !info->Text.isEmpty() &&
+            info->Text.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) != 0) {
             steuerelement->setAccessibleDescription(info->Text);
         }
     }

@@ -31,7 +31,7 @@ TipLage BerechneTipLage(int x, int y, QSize label, QSize bildschirm);
 QRect PixelRechteck(const TipLage& lage);
 
 // Gives every tagged control of the window its tooltip text as accessible description, so
-// that screen readers announce what the mouse user sees.
+// that screen readers announce what the mouse user sees; not where it only repeats the name.
 void BeschreibeSteuerelemente(QWidget& fenster);
 
 // The hover tracker. Building it loads the tooltip window hidden, with its timer polling the

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,52 @@ private slots:
         haupt.cmdHelp->click();
         QTRY_VERIFY(QApplication::activeWindow() == hilfe);
         QCOMPARE(SichtbareHilfefenster().size(), 1);
+    }
+
+    // The help window opens over the main window, and never beyond the screen's edges.
+    void lage_data()
+    {
+        QTest::addColumn<QString>("haupt"); // where the main window stands
+        QTest::newRow("main window in the middle") << "Mitte";
+        QTest::newRow("main window in the top left corner") << "ObenLinks";
+        QTest::newRow("main window partly beyond the bottom right") << "UntenRechts";
+    }
+
+    void lage()
+    {
+        QFETCH(QString, haupt);
+        QtPlattform plattform;
+        frmHaupt f(plattform);
+        const QRect frei = f.screen()->availableGeometry();
+        const QSize groesse = f.frameGeometry().size();
+        if (haupt == QLatin1String("Mitte")) {
+            f.move(frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2));
+        } else if (haupt == QLatin1String("ObenLinks")) {
+            f.move(frei.topLeft());
+        } else {
+            f.move(frei.bottomRight() - QPoint(groesse.width() / 3, groesse.height() / 3));
+        }
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        plattform.ZeigeHilfe(&f, ErwarteteHilfeDatei(), 1000);
+        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
+        HilfeFenster* hilfe = SichtbareHilfefenster().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(hilfe));
+        const QRect rahmen = hilfe->frameGeometry();
+        QVERIFY2(frei.contains(rahmen), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(rahmen.x())
+                                                       .arg(rahmen.y())
+                                                       .arg(rahmen.width())
+                                                       .arg(rahmen.height())));
+        if (haupt == QLatin1String("Mitte")) {
+            const QPoint abstand = rahmen.center() - f.frameGeometry().center();
+            QVERIFY(qAbs(abstand.x()) <= 1 && qAbs(abstand.y()) <= 1);
+        } else if (haupt == QLatin1String("ObenLinks")) {
+            QCOMPARE(rahmen.topLeft(), frei.topLeft());
+        } else {
+            QCOMPARE(rahmen.bottomRight(), frei.bottomRight());
+        }
     }
 
     void oeffnetAmKontext_data()

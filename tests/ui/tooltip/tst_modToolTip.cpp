@@ -403,7 +403,12 @@ private slots:
             QCOMPARE(schrift.pointSizeF(), 10.0);
             QCOMPARE(Label().palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
             QCOMPARE(Label().palette().color(QPalette::Window), QColor(Qt::white));
-            QCOMPARE(steuerelement->accessibleDescription(), tipp);
+            // A screen reader hears the tip once: as the description, or as the name alone.
+            if (steuerelement->accessibleName() == tipp) {
+                QVERIFY(steuerelement->accessibleDescription().isEmpty());
+            } else {
+                QCOMPARE(steuerelement->accessibleDescription(), tipp);
+            }
             QVERIFY(steuerelement->toolTip().isEmpty());
         }
         QVERIFY(F().Text1->accessibleDescription().isEmpty());
