@@ -1,5 +1,7 @@
 #include "core/cipher/EinfacheChiffre.h"
 
+#include "core/cipher/VektorKern.h"
+
 #include <array>
 
 namespace velmora {
@@ -35,6 +37,14 @@ constexpr auto ZurueckTabelle = [] {
 } // namespace
 
 void WandleEinfach(char* daten, std::size_t anzahl, Richtung richtung)
+{
+    const bool vor = richtung == Richtung::Verschluesseln;
+    vektor::WandleEinfach(reinterpret_cast<unsigned char*>(daten), anzahl,
+                          vor ? EinfacherVersatz : 26 - EinfacherVersatz,
+                          vor ? EinfacherVersatz : 10 - EinfacherVersatz);
+}
+
+void WandleEinfachSkalar(char* daten, std::size_t anzahl, Richtung richtung)
 {
     const auto& tabelle = richtung == Richtung::Verschluesseln ? VorTabelle : ZurueckTabelle;
     auto* p = reinterpret_cast<unsigned char*>(daten);

@@ -1,5 +1,6 @@
 #include "core/cipher/SichereChiffre.h"
 
+#include "core/cipher/VektorKern.h"
 #include "core/cipher/Ziffern.h"
 
 #include <algorithm>
@@ -9,15 +10,19 @@ namespace velmora {
 
 namespace {
 
-// One lookup table per slot: the letter shift, the digit swap and the identity for the rest.
-std::array<unsigned char, 256> BildeTabelle(int verschiebung, Richtung richtung)
+// The forward shift of a slot in the given direction, 0 to 25.
+int Vorschub(int verschiebung, Richtung richtung)
 {
     // Shifts outside 0..25 can only come from key words that were not typed; reducing them
     // keeps every letter a letter of its own case instead of leaving the alphabet.
-    int t = ((verschiebung % 26) + 26) % 26;
-    if (richtung == Richtung::Entschluesseln) {
-        t = (26 - t) % 26;
-    }
+    const int t = ((verschiebung % 26) + 26) % 26;
+    return richtung == Richtung::Entschluesseln ? (26 - t) % 26 : t;
+}
+
+// One lookup table per slot: the letter shift, the digit swap and the identity for the rest.
+std::array<unsigned char, 256> BildeTabelle(int verschiebung, Richtung richtung)
+{
+    const int t = Vorschub(verschiebung, richtung);
     std::array<unsigned char, 256> tabelle = ZiffernTauschTabelle.Ziel;
     for (int i = 0; i < 26; ++i) {
         tabelle['A' + i] = static_cast<unsigned char>('A' + (i + t) % 26);
@@ -97,9 +102,25 @@ SichererLauf::SichererLauf(const Schluessel& schluessel, Richtung richtung)
     if (m_Tabellen.empty()) {
         m_Tabellen.push_back(BildeTabelle(0, richtung));
     }
+    const std::size_t periode = m_Tabellen.size();
+    m_Muster.resize(periode + vektor::MusterUeberhang);
+    for (std::size_t i = 0; i < m_Muster.size(); ++i) {
+        const std::size_t k = i % periode;
+        m_Muster[i] = static_cast<unsigned char>(
+            k < schluessel.Verschiebung.size() ? Vorschub(schluessel.Verschiebung[k], richtung)
+                                               : 0);
+    }
 }
 
 void SichererLauf::Wandle(char* daten, std::size_t anzahl)
+{
+    const std::size_t periode = m_Tabellen.size();
+    vektor::WandleSicher(reinterpret_cast<unsigned char*>(daten), anzahl, m_Muster.data(), periode,
+                         m_Index);
+    m_Index = (m_Index + anzahl % periode) % periode;
+}
+
+void SichererLauf::WandleSkalar(char* daten, std::size_t anzahl)
 {
     auto* p = reinterpret_cast<unsigned char*>(daten);
     const auto* tabellen = m_Tabellen.data();

@@ -31,11 +31,18 @@ class SichererLauf
 public:
     SichererLauf(const Schluessel& schluessel, Richtung richtung);
 
+    // With the widest vector instructions the processor has.
     void Wandle(char* daten, std::size_t anzahl);
     void Wandle(std::string& text) { Wandle(text.data(), text.size()); }
+    // One table lookup per byte: the reference the vector kernels are held against. Both
+    // walks share the key index, so they may take turns on one text.
+    void WandleSkalar(char* daten, std::size_t anzahl);
 
 private:
     std::vector<std::array<unsigned char, 256>> m_Tabellen;
+    // The letter shift of every byte from key index 0 on, one period and a vector long, so
+    // that a vector starting at any key index reads its shifts in one load.
+    std::vector<unsigned char> m_Muster;
     std::size_t m_Index = 0;
 };
 

@@ -1,0 +1,254 @@
+#include "core/cipher/VektorKern.h"
+
+#include "core/cipher/Ziffern.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+// Highway compiles this file once per instruction set it can dispatch to.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "core/cipher/VektorKern.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#ifndef VELMORA_VEKTORKERN_TABELLEN
+#define VELMORA_VEKTORKERN_TABELLEN
+
+namespace velmora::vektor {
+
+namespace {
+
+using Tabelle16 = std::array<std::uint8_t, 16>;
+
+// A digit-table character is found with 16-entry byte shuffles: its low nibble and its high
+// nibble each look up a small number, and their XOR is a slot of its own. A byte is one of
+// the ten characters exactly when the slot holds that byte.
+struct ZeichenErkennung
+{
+    Tabelle16 NachTief{};  // low nibble -> part of the slot
+    Tabelle16 NachHoch{};  // high nibble -> part of the slot
+    Tabelle16 Zeichen{};   // slot -> the character that owns it
+    Tabelle16 Ziffer{};    // slot -> its digit, "0" to "9"
+    Tabelle16 VonZiffer{}; // digit 0 to 9 -> its character
+    bool Gefunden = true;
+
+    constexpr ZeichenErkennung()
+    {
+        std::array<bool, 16> tiefBekannt{};
+        std::uint8_t naechstes = 0;
+        for (const auto z : ZiffernTabelle) {
+            if (!tiefBekannt[z & 15]) {
+                tiefBekannt[z & 15] = true;
+                NachTief[z & 15] = naechstes++;
+            }
+        }
+        // Per high nibble the first part that puts all its characters into free slots.
+        std::array<bool, 16> belegt{};
+        std::array<bool, 16> hochBekannt{};
+        for (const auto z : ZiffernTabelle) {
+            const int hoch = z >> 4;
+            if (hochBekannt[hoch]) {
+                continue;
+            }
+            hochBekannt[hoch] = true;
+            bool passt = false;
+            for (int teil = 0; teil < 16 && !passt; ++teil) {
+                passt = true;
+                std::array<bool, 16> probe = belegt;
+                for (const auto w : ZiffernTabelle) {
+                    if ((w >> 4) != hoch) {
+                        continue;
+                    }
+                    const int slot = NachTief[w & 15] ^ teil;
+                    if (probe[slot]) {
+                        passt = false;
+                        break;
+                    }
+                    probe[slot] = true;
+                }
+                if (passt) {
+                    belegt = probe;
+                    NachHoch[hoch] = static_cast<std::uint8_t>(teil);
+                }
+            }
+            Gefunden = Gefunden && passt;
+        }
+        for (int d = 0; d < 10; ++d) {
+            const auto z = ZiffernTabelle[d];
+            const int slot = NachTief[z & 15] ^ NachHoch[z >> 4];
+            Zeichen[slot] = z;
+            Ziffer[slot] = static_cast<std::uint8_t>('0' + d);
+            VonZiffer[d] = z;
+        }
+        // A free slot names a character whose own slot is another one, so no byte matches it.
+        for (int slot = 0; slot < 16; ++slot) {
+            if (!belegt[slot]) {
+                Zeichen[slot] = ZiffernTabelle[0];
+            }
+        }
+    }
+};
+
+constexpr ZeichenErkennung Erkennung{};
+static_assert(Erkennung.Gefunden,
+              "the digit table needs another way of recognising its characters");
+
+} // namespace
+
+} // namespace velmora::vektor
+
+#endif // VELMORA_VEKTORKERN_TABELLEN
+
+HWY_BEFORE_NAMESPACE();
+namespace velmora::vektor::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Up to MusterUeberhang lanes, so that one vector's shifts always lie inside the pattern.
+// Vectors are passed as arguments only: on SVE they cannot live in a struct or a capture.
+using D = hn::CappedTag<std::uint8_t, MusterUeberhang>;
+using DI = hn::RebindToSigned<D>;
+using V = hn::Vec<D>;
+
+// Adds the shift s to every ASCII letter, wrapping within its own alphabet. In signed bytes
+// "a" becomes -128, so one signed compare finds the letters of either case.
+HWY_INLINE V VerschiebeBuchstaben(D d, V v, V s)
+{
+    const DI di;
+    const auto b = hn::BitCast(di, hn::Add(hn::Or(v, hn::Set(d, 0x20)), hn::Set(d, 0x80 - 'a')));
+    const auto istBuchstabe = hn::RebindMask(d, hn::Lt(b, hn::Set(di, -128 + 26)));
+    const auto t = hn::Add(b, hn::BitCast(di, s));
+    const auto ueber = hn::RebindMask(d, hn::Gt(t, hn::Set(di, -128 + 25)));
+    const auto schritt = hn::IfThenElse(ueber, hn::Sub(s, hn::Set(d, 26)), s);
+    return hn::Add(v, hn::IfThenElseZero(istBuchstabe, schritt));
+}
+
+HWY_INLINE hn::Mask<D> IstZiffer(D d, V v)
+{
+    const DI di;
+    const auto e = hn::BitCast(di, hn::Add(v, hn::Set(d, 0x80 - '0')));
+    return hn::RebindMask(d, hn::Lt(e, hn::Set(di, -128 + 10)));
+}
+
+// The last bytes, fewer than a vector, are ciphered in a vector on the stack.
+class Rest
+{
+public:
+    Rest(std::uint8_t* p, std::size_t anzahl) : m_P(p), m_Anzahl(anzahl)
+    {
+        std::memcpy(m_Puffer, p, anzahl);
+    }
+    ~Rest() { std::memcpy(m_P, m_Puffer, m_Anzahl); }
+    Rest(const Rest&) = delete;
+    Rest& operator=(const Rest&) = delete;
+
+    std::uint8_t* Daten() { return m_Puffer; }
+
+private:
+    HWY_ALIGN std::uint8_t m_Puffer[HWY_MIN(HWY_MAX_BYTES, MusterUeberhang)] = {};
+    std::uint8_t* m_P;
+    std::size_t m_Anzahl;
+};
+
+// Letters by the shift pattern s; digits and digit-table characters trade places.
+HWY_INLINE void SicherBlock(D d, std::uint8_t* p, V s, V nachTief, V nachHoch, V zeichen, V ziffer,
+                            V vonZiffer)
+{
+    const V v = hn::LoadU(d, p);
+    const auto tief = hn::And(v, hn::Set(d, 15));
+    const auto slot = hn::Xor(hn::TableLookupBytes(nachTief, tief),
+                              hn::TableLookupBytes(nachHoch, hn::ShiftRight<4>(v)));
+    const auto istZeichen = hn::Eq(hn::TableLookupBytes(zeichen, slot), v);
+    const auto sonst = hn::IfThenElse(istZeichen, hn::TableLookupBytes(ziffer, slot),
+                                      VerschiebeBuchstaben(d, v, s));
+    hn::StoreU(hn::IfThenElse(IstZiffer(d, v), hn::TableLookupBytes(vonZiffer, tief), sonst), d, p);
+}
+
+void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned char* muster,
+                      std::size_t periode, std::size_t index)
+{
+    const D d;
+    const std::size_t n = hn::Lanes(d);
+    const std::size_t weiter = n % periode;
+    const V nachTief = hn::LoadDup128(d, Erkennung.NachTief.data());
+    const V nachHoch = hn::LoadDup128(d, Erkennung.NachHoch.data());
+    const V zeichen = hn::LoadDup128(d, Erkennung.Zeichen.data());
+    const V ziffer = hn::LoadDup128(d, Erkennung.Ziffer.data());
+    const V vonZiffer = hn::LoadDup128(d, Erkennung.VonZiffer.data());
+    std::size_t i = 0;
+    for (; i + n <= anzahl; i += n) {
+        SicherBlock(d, daten + i, hn::LoadU(d, muster + index), nachTief, nachHoch, zeichen, ziffer,
+                    vonZiffer);
+        index += weiter;
+        if (index >= periode) {
+            index -= periode;
+        }
+    }
+    if (i < anzahl) {
+        Rest rest(daten + i, anzahl - i);
+        SicherBlock(d, rest.Daten(), hn::LoadU(d, muster + index), nachTief, nachHoch, zeichen,
+                    ziffer, vonZiffer);
+    }
+}
+
+HWY_INLINE void EinfachBlock(D d, std::uint8_t* p, V s, V dreheZiffer)
+{
+    const V v = hn::LoadU(d, p);
+    const auto ziffer = hn::TableLookupBytes(dreheZiffer, hn::And(v, hn::Set(d, 15)));
+    hn::StoreU(hn::IfThenElse(IstZiffer(d, v), ziffer, VerschiebeBuchstaben(d, v, s)), d, p);
+}
+
+void WandleEinfachKern(unsigned char* daten, std::size_t anzahl, int buchstaben, int ziffern)
+{
+    const D d;
+    const std::size_t n = hn::Lanes(d);
+    HWY_ALIGN std::uint8_t drehung[16] = {};
+    for (int z = 0; z < 10; ++z) {
+        drehung[z] = static_cast<std::uint8_t>('0' + (z + ziffern) % 10);
+    }
+    const V dreheZiffer = hn::LoadDup128(d, drehung);
+    const V s = hn::Set(d, static_cast<std::uint8_t>(buchstaben));
+    std::size_t i = 0;
+    for (; i + n <= anzahl; i += n) {
+        EinfachBlock(d, daten + i, s, dreheZiffer);
+    }
+    if (i < anzahl) {
+        Rest rest(daten + i, anzahl - i);
+        EinfachBlock(d, rest.Daten(), s, dreheZiffer);
+    }
+}
+
+const char* BefehlssatzKern()
+{
+    return hwy::TargetName(HWY_TARGET);
+}
+
+} // namespace velmora::vektor::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace velmora::vektor {
+
+HWY_EXPORT(WandleSicherKern);
+HWY_EXPORT(WandleEinfachKern);
+HWY_EXPORT(BefehlssatzKern);
+
+void WandleSicher(unsigned char* daten, std::size_t anzahl, const unsigned char* muster,
+                  std::size_t periode, std::size_t index)
+{
+    HWY_DYNAMIC_DISPATCH(WandleSicherKern)(daten, anzahl, muster, periode, index);
+}
+
+void WandleEinfach(unsigned char* daten, std::size_t anzahl, int buchstaben, int ziffern)
+{
+    HWY_DYNAMIC_DISPATCH(WandleEinfachKern)(daten, anzahl, buchstaben, ziffern);
+}
+
+const char* Befehlssatz()
+{
+    return HWY_DYNAMIC_DISPATCH(BefehlssatzKern)();
+}
+
+} // namespace velmora::vektor
+#endif
