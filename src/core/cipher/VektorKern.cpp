@@ -111,6 +111,30 @@ using D = hn::CappedTag<std::uint8_t, MusterUeberhang>;
 using DI = hn::RebindToSigned<D>;
 using V = hn::Vec<D>;
 
+#if HWY_TARGET == HWY_SCALAR
+// One lane: a byte shuffle would see a table one byte long, so the lane looks it up in memory.
+using Tabelle = const std::uint8_t*;
+HWY_INLINE Tabelle LadeTabelle(D, const std::uint8_t* t)
+{
+    return t;
+}
+HWY_INLINE V SchlageNach(D d, Tabelle t, V index)
+{
+    return hn::Set(d, t[hn::GetLane(index) & 15]);
+}
+#else
+// A 16-byte table in every 128-bit block, for byte shuffles with indexes 0 to 15.
+using Tabelle = V;
+HWY_INLINE Tabelle LadeTabelle(D d, const std::uint8_t* t)
+{
+    return hn::LoadDup128(d, t);
+}
+HWY_INLINE V SchlageNach(D, Tabelle t, V index)
+{
+    return hn::TableLookupBytes(t, index);
+}
+#endif
+
 // Adds the shift s to every ASCII letter, wrapping within its own alphabet. In signed bytes
 // "a" becomes -128, so one signed compare finds the letters of either case.
 HWY_INLINE V VerschiebeBuchstaben(D d, V v, V s)
@@ -152,17 +176,17 @@ private:
 };
 
 // Letters by the shift pattern s; digits and digit-table characters trade places.
-HWY_INLINE void SicherBlock(D d, std::uint8_t* p, V s, V nachTief, V nachHoch, V zeichen, V ziffer,
-                            V vonZiffer)
+HWY_INLINE void SicherBlock(D d, std::uint8_t* p, V s, Tabelle nachTief, Tabelle nachHoch,
+                            Tabelle zeichen, Tabelle ziffer, Tabelle vonZiffer)
 {
     const V v = hn::LoadU(d, p);
     const auto tief = hn::And(v, hn::Set(d, 15));
-    const auto slot = hn::Xor(hn::TableLookupBytes(nachTief, tief),
-                              hn::TableLookupBytes(nachHoch, hn::ShiftRight<4>(v)));
-    const auto istZeichen = hn::Eq(hn::TableLookupBytes(zeichen, slot), v);
-    const auto sonst = hn::IfThenElse(istZeichen, hn::TableLookupBytes(ziffer, slot),
-                                      VerschiebeBuchstaben(d, v, s));
-    hn::StoreU(hn::IfThenElse(IstZiffer(d, v), hn::TableLookupBytes(vonZiffer, tief), sonst), d, p);
+    const auto slot =
+        hn::Xor(SchlageNach(d, nachTief, tief), SchlageNach(d, nachHoch, hn::ShiftRight<4>(v)));
+    const auto istZeichen = hn::Eq(SchlageNach(d, zeichen, slot), v);
+    const auto sonst =
+        hn::IfThenElse(istZeichen, SchlageNach(d, ziffer, slot), VerschiebeBuchstaben(d, v, s));
+    hn::StoreU(hn::IfThenElse(IstZiffer(d, v), SchlageNach(d, vonZiffer, tief), sonst), d, p);
 }
 
 void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned char* muster,
@@ -171,11 +195,11 @@ void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned c
     const D d;
     const std::size_t n = hn::Lanes(d);
     const std::size_t weiter = n % periode;
-    const V nachTief = hn::LoadDup128(d, Erkennung.NachTief.data());
-    const V nachHoch = hn::LoadDup128(d, Erkennung.NachHoch.data());
-    const V zeichen = hn::LoadDup128(d, Erkennung.Zeichen.data());
-    const V ziffer = hn::LoadDup128(d, Erkennung.Ziffer.data());
-    const V vonZiffer = hn::LoadDup128(d, Erkennung.VonZiffer.data());
+    const Tabelle nachTief = LadeTabelle(d, Erkennung.NachTief.data());
+    const Tabelle nachHoch = LadeTabelle(d, Erkennung.NachHoch.data());
+    const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
+    const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
+    const Tabelle vonZiffer = LadeTabelle(d, Erkennung.VonZiffer.data());
     std::size_t i = 0;
     for (; i + n <= anzahl; i += n) {
         SicherBlock(d, daten + i, hn::LoadU(d, muster + index), nachTief, nachHoch, zeichen, ziffer,
@@ -192,10 +216,10 @@ void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned c
     }
 }
 
-HWY_INLINE void EinfachBlock(D d, std::uint8_t* p, V s, V dreheZiffer)
+HWY_INLINE void EinfachBlock(D d, std::uint8_t* p, V s, Tabelle dreheZiffer)
 {
     const V v = hn::LoadU(d, p);
-    const auto ziffer = hn::TableLookupBytes(dreheZiffer, hn::And(v, hn::Set(d, 15)));
+    const auto ziffer = SchlageNach(d, dreheZiffer, hn::And(v, hn::Set(d, 15)));
     hn::StoreU(hn::IfThenElse(IstZiffer(d, v), ziffer, VerschiebeBuchstaben(d, v, s)), d, p);
 }
 
@@ -207,7 +231,7 @@ void WandleEinfachKern(unsigned char* daten, std::size_t anzahl, int buchstaben,
     for (int z = 0; z < 10; ++z) {
         drehung[z] = static_cast<std::uint8_t>('0' + (z + ziffern) % 10);
     }
-    const V dreheZiffer = hn::LoadDup128(d, drehung);
+    const Tabelle dreheZiffer = LadeTabelle(d, drehung);
     const V s = hn::Set(d, static_cast<std::uint8_t>(buchstaben));
     std::size_t i = 0;
     for (; i + n <= anzahl; i += n) {
