@@ -1,30 +1,42 @@
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/VektorKern.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace velmora;
 
 namespace {
 
-std::vector<char> Text(std::size_t groesse)
+const std::vector<char>& Text(std::size_t groesse)
 {
-    // Mostly letters, some digits, blanks and line breaks, like a typed text.
-    static const std::string zeichen = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                       "0123456789 .,\r\n\xE4\xF6\xFC\xDF";
-    std::mt19937 zufall(1);
-    std::uniform_int_distribution<std::size_t> wahl(0, zeichen.size() - 1);
-    std::vector<char> text(groesse);
-    for (auto& c : text) {
-        c = zeichen[wahl(zufall)];
+    // Mostly letters, some digits, blanks and line breaks, like a typed text. Made once per
+    // size: 64 MiB of random choices take longer than the measurement.
+    static std::map<std::size_t, std::vector<char>> texte;
+    auto& text = texte[groesse];
+    if (text.size() != groesse) {
+        static const std::string zeichen = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789 .,\r\n\xE4\xF6\xFC\xDF";
+        std::mt19937 zufall(1);
+        std::uniform_int_distribution<std::size_t> wahl(0, zeichen.size() - 1);
+        text.resize(groesse);
+        for (auto& c : text) {
+            c = zeichen[wahl(zufall)];
+        }
     }
     return text;
 }
@@ -36,7 +48,7 @@ void Ergebnis(benchmark::State& state)
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const auto quelle = Text(state.range(0));
+    const auto& quelle = Text(state.range(0));
     std::vector<char> ziel(quelle.size());
     for (auto _ : state) {
         std::memcpy(ziel.data(), quelle.data(), quelle.size());
@@ -45,9 +57,8 @@ void BM_Memcpy(benchmark::State& state)
     Ergebnis(state);
 }
 
-// The floor for any byte-wise transform: one table lookup per byte, in place. Kept out of line
-// so that the compiler sees an unknown table, as it does in the library; inlined, GCC turns the
-// loop into a slower byte-packing form and the reference would flatter the ciphers.
+// One table lookup per byte, in place: the speed of the scalar walks. Kept out of line so
+// that the compiler sees an unknown table, as it does in the library.
 [[gnu::noinline]] void SchlageNach(unsigned char* p, std::size_t n, const unsigned char* tabelle)
 {
     for (std::size_t i = 0; i < n; ++i) {
@@ -58,8 +69,6 @@ void BM_Memcpy(benchmark::State& state)
 void BM_Lookup(benchmark::State& state)
 {
     auto text = Text(state.range(0));
-    // Static and aligned like the library's tables; a table on the stack measured up to 20%
-    // slower here, which would again flatter the ciphers.
     alignas(64) static std::array<unsigned char, 256> tabelle{};
     std::iota(tabelle.begin(), tabelle.end(), 0);
     std::shuffle(tabelle.begin(), tabelle.end(), std::mt19937(2));
@@ -70,12 +79,17 @@ void BM_Lookup(benchmark::State& state)
     Ergebnis(state);
 }
 
-void BM_Sicher(benchmark::State& state)
+SichererLauf Lauf(Richtung richtung)
 {
-    auto text = Text(state.range(0));
     Schluessel schluessel;
     BildeSchluessel(schluessel, "VELMORAKEY", 'C');
-    SichererLauf lauf(schluessel, Richtung::Verschluesseln);
+    return SichererLauf(schluessel, richtung);
+}
+
+void BM_Sicher(benchmark::State& state, Richtung richtung)
+{
+    auto text = Text(state.range(0));
+    auto lauf = Lauf(richtung);
     for (auto _ : state) {
         lauf.Wandle(text.data(), text.size());
         benchmark::ClobberMemory();
@@ -83,11 +97,22 @@ void BM_Sicher(benchmark::State& state)
     Ergebnis(state);
 }
 
-void BM_Einfach(benchmark::State& state)
+void BM_SicherSkalar(benchmark::State& state)
+{
+    auto text = Text(state.range(0));
+    auto lauf = Lauf(Richtung::Verschluesseln);
+    for (auto _ : state) {
+        lauf.WandleSkalar(text.data(), text.size());
+        benchmark::ClobberMemory();
+    }
+    Ergebnis(state);
+}
+
+void BM_Einfach(benchmark::State& state, Richtung richtung)
 {
     auto text = Text(state.range(0));
     for (auto _ : state) {
-        WandleEinfach(text.data(), text.size(), Richtung::Verschluesseln);
+        WandleEinfach(text.data(), text.size(), richtung);
         benchmark::ClobberMemory();
     }
     Ergebnis(state);
@@ -98,11 +123,54 @@ void Groessen(benchmark::internal::Benchmark* b)
     b->Arg(32 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
 }
 
+// velmora-cli's loop in one process: 64 MiB from a file in the page cache, read in pieces of
+// range(0) bytes, ciphered in place and written to /dev/null. Picks the piece size.
+void BM_Strom(benchmark::State& state)
+{
+    const auto& text = Text(64 << 20);
+    char pfad[] = "/tmp/velmora-bench-XXXXXX";
+    const int schreib = ::mkstemp(pfad);
+    if (schreib < 0 || ::write(schreib, text.data(), text.size()) != std::ssize(text)) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    ::close(schreib);
+    const int null = ::open("/dev/null", O_WRONLY);
+    const auto stueck = static_cast<std::size_t>(state.range(0));
+    const auto puffer = std::make_unique_for_overwrite<char[]>(stueck);
+    auto lauf = Lauf(Richtung::Verschluesseln);
+    for (auto _ : state) {
+        const int fd = ::open(pfad, O_RDONLY);
+        ssize_t n = 0;
+        while ((n = ::read(fd, puffer.get(), stueck)) > 0) {
+            lauf.Wandle(puffer.get(), static_cast<std::size_t>(n));
+            if (::write(null, puffer.get(), static_cast<std::size_t>(n)) != n) {
+                state.SkipWithError("write failed");
+            }
+        }
+        ::close(fd);
+    }
+    ::close(null);
+    ::unlink(pfad);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (64 << 20));
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Apply(Groessen);
 BENCHMARK(BM_Lookup)->Apply(Groessen);
-BENCHMARK(BM_Sicher)->Apply(Groessen);
-BENCHMARK(BM_Einfach)->Apply(Groessen);
+BENCHMARK(BM_SicherSkalar)->Apply(Groessen);
+BENCHMARK_CAPTURE(BM_Sicher, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
+BENCHMARK_CAPTURE(BM_Sicher, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
+BENCHMARK_CAPTURE(BM_Einfach, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
+BENCHMARK_CAPTURE(BM_Einfach, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
+BENCHMARK(BM_Strom)->RangeMultiplier(2)->Range(16 << 10, 2 << 20)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("vector kernel", vektor::Befehlssatz());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times velmora-cli on generated text against cat of the same file (the I/O floor) and, for
-# the simple rotation, against tr with the matching character ranges, all in the same run,
-# and prints the ratios. Usage: bench/cli-bench.sh [rounds]   (needs bash 5 for EPOCHREALTIME)
+# the simple rotation, against tr with the matching character ranges, all in the same run and
+# all writing to /dev/null, and prints the ratios; the run into an OUTPUT file adds the
+# temporary file, fsync and rename. Usage: bench/cli-bench.sh [rounds]   (bash 5: EPOCHREALTIME)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +24,11 @@ datei="$arbeit/datei.cry"
 
 jetzt() { local t=${EPOCHREALTIME//[.,]/}; echo "$t"; }
 
-lauf_cat() { cat "$ein" >"$aus"; }
-lauf_tr() { tr 'A-Za-z0-9' 'D-ZA-Cd-za-c3-90-2' <"$ein" >"$aus"; }
-lauf_sicher() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" >"$aus"; }
-lauf_einfach() { "$cli" encrypt --simple "$ein" >"$aus"; }
+drehung=(tr 'A-Za-z0-9' 'D-ZA-Cd-za-c3-90-2')
+lauf_cat() { cat "$ein" >/dev/null; }
+lauf_tr() { "${drehung[@]}" <"$ein" >/dev/null; }
+lauf_sicher() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" >/dev/null; }
+lauf_einfach() { "$cli" encrypt --simple "$ein" >/dev/null; }
 # Into an OUTPUT file: temporary file, fsync and rename on top of the cipher.
 lauf_datei() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" "$datei"; }
 
@@ -54,9 +56,9 @@ for groesse in 32768 1048576 67108864; do
     esac
 
     # The rotation must be the same one tr does, or the comparison says nothing.
-    lauf_einfach && cp "$aus" "$arbeit/einfach" && lauf_tr
+    "$cli" encrypt --simple "$ein" >"$arbeit/einfach" && "${drehung[@]}" <"$ein" >"$aus"
     cmp -s "$aus" "$arbeit/einfach" || { echo "velmora-cli --simple and tr differ" >&2; exit 1; }
-    lauf_sicher
+    "$cli" encrypt --key VELMORAKEY --letter C "$ein" >"$aus"
     "$cli" decrypt --key VELMORAKEY --letter C "$aus" | cmp -s - "$ein" ||
         { echo "secure round trip failed" >&2; exit 1; }
 
@@ -78,9 +80,8 @@ for groesse in 32768 1048576 67108864; do
         printf "%-6s  secure/cat %.2f   simple/cat %.2f   simple/tr %.2f   secure/tr %.2f   OUTPUT file/cat %.2f\n",
                n, s / cat, e / cat, e / tr, s / tr, d / cat
         if (n == "64 MiB") {
-            printf "target at 64 MiB: within 2x of cat: secure %s (%.2f), simple %s (%.2f); as fast as tr: simple %s (%.2f), secure %s (%.2f)\n",
-                   s / cat <= 2 ? "met" : "MISSED", s / cat, e / cat <= 2 ? "met" : "MISSED", e / cat,
-                   e <= tr ? "met" : "MISSED", e / tr, s <= tr ? "met" : "MISSED", s / tr
+            printf "target at 64 MiB: secure <= 1.3x the time of cat %s (%.2f); simple <= 0.4x the time of tr %s (%.2f)\n",
+                   s / cat <= 1.3 ? "met" : "MISSED", s / cat, e / tr <= 0.4 ? "met" : "MISSED", e / tr
         }
     }'
     unset zeiten m

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the cipher benchmark in Release and prints the cipher's time against memcpy and a
-# one-lookup-per-byte loop measured in the same run.
+# Builds the cipher benchmark in Release and prints each cipher's speed against memcpy of the
+# same buffer and against a one-lookup-per-byte loop, measured in the same run.
+#   bench/run-cipher-bench.sh [benchmark flags...]
+# Without a --benchmark_filter it leaves out BM_Strom (velmora-cli's read-cipher-write loop per
+# piece size); run it with --benchmark_filter=BM_Strom to choose that size.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,31 +15,41 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DVELMORA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target velmora_bench_cipher >/dev/null
 
+filter=(--benchmark_filter='^BM_(Memcpy|Lookup|Sicher|Einfach)')
+for a in "$@"; do [[ $a == --benchmark_filter=* ]] && filter=(); done
+
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
 # Medians of five runs: the machine may be shared, and one slow run should not decide.
 "$build/bench/velmora_bench_cipher" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$csv" --benchmark_out_format=csv "$@"
+    --benchmark_out="$csv" --benchmark_out_format=csv "${filter[@]}" "$@"
 
 echo
-echo "Ratios of median times (time / time of the reference; speed = 1 / ratio; target: secure speed >= 0.5x lookup)"
+echo "Speed against memcpy of the same buffer (memcpy time / cipher time) and against one lookup per byte, medians"
 awk -F, '
-    /^"BM_[A-Za-z]+\/[0-9]+_median"/ {
-        split($1, teil, "/"); name = substr(teil[1], 5); groesse = teil[2] + 0
-        zeit[name, groesse] = $3
-        if (!((groesse) in gesehen)) { gesehen[groesse] = 1; liste[++n] = groesse }
+    /^"BM_.*_median"/ {
+        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
+        n = split(name, teil, "/"); groesse = teil[n] + 0
+        art = teil[1]; for (i = 2; i < n; i++) art = art " " teil[i]
+        zeit[art, groesse] = $3
+        if (!(groesse in gesehen)) { gesehen[groesse] = 1; groessen[++ng] = groesse }
+        if (!(art in bekannt)) { bekannt[art] = 1; arten[++na] = art }
     }
     END {
-        for (i = 1; i <= n; i++) {
-            g = liste[i]
+        for (i = 1; i <= ng; i++) {
+            g = groessen[i]
+            if (!((("Memcpy"), g) in zeit)) continue
             label = g >= 1048576 ? (g / 1048576) " MiB" : (g / 1024) " KiB"
-            for (c = 1; c <= 2; c++) {
-                chiffre = c == 1 ? "Sicher" : "Einfach"
-                r = zeit[chiffre, g] / zeit["Lookup", g]
-                m = zeit[chiffre, g] / zeit["Memcpy", g]
-                ziel = chiffre == "Sicher" ? (1 / r >= 0.5 ? "  target met" : "  TARGET MISSED") : ""
-                printf "%-7s %7s: cipher/lookup %.2f (speed %.2fx)  cipher/memcpy %.2f%s\n",
-                       chiffre, label, r, 1 / r, m, ziel
+            ziel = g == 67108864 ? 0.5 : g == 1048576 ? 0.3 : 0
+            for (j = 1; j <= na; j++) {
+                a = arten[j]
+                if (a == "Memcpy" || !((a, g) in zeit)) continue
+                m = zeit["Memcpy", g] / zeit[a, g]
+                l = zeit["Lookup", g] / zeit[a, g]
+                urteil = ""
+                if (ziel > 0 && (a ~ /^(Sicher|Einfach) /))
+                    urteil = sprintf("  target >= %.1fx memcpy %s", ziel, m >= ziel ? "met" : "MISSED")
+                printf "%-16s %7s: %5.2fx memcpy  %5.2fx lookup%s\n", a, label, m, l, urteil
             }
         }
     }' "$csv"

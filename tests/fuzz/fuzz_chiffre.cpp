@@ -1,8 +1,11 @@
 // Both ciphers on any text under any key: the length is kept, decryption gives the input
 // back, and only letters (within their own case), digits and digit-table characters change.
+// Every vector kernel the processor runs gives the bytes of the scalar walk.
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Ziffern.h"
+
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +47,37 @@ void Pruefe(const std::string& klar, const std::string& geheim, const std::strin
     }
 }
 
+// The text at `versatz` bytes past an aligned start, cut in two at `schnitt` for the vector
+// walk; the scalar walk takes it whole.
+void PruefeKerne(const velmora::Schluessel& schluessel, const std::string& text,
+                 std::size_t versatz, std::size_t schnitt)
+{
+    const auto Stelle = [&](std::string& puffer) {
+        return puffer.data() + versatz;
+    };
+    for (const auto ziel : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(ziel);
+        for (const auto richtung :
+             {velmora::Richtung::Verschluesseln, velmora::Richtung::Entschluesseln}) {
+            std::string vektor = std::string(versatz, '\0') + text;
+            std::string skalar = vektor;
+            velmora::SichererLauf lauf(schluessel, richtung);
+            lauf.Wandle(Stelle(vektor), schnitt);
+            lauf.Wandle(Stelle(vektor) + schnitt, text.size() - schnitt);
+            velmora::SichererLauf(schluessel, richtung).WandleSkalar(Stelle(skalar), text.size());
+            if (vektor != skalar) {
+                std::abort();
+            }
+            velmora::WandleEinfach(Stelle(vektor), text.size(), richtung);
+            velmora::WandleEinfachSkalar(Stelle(skalar), text.size(), richtung);
+            if (vektor != skalar) {
+                std::abort();
+            }
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t groesse)
@@ -74,5 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t gr
 
     const std::string einfach = velmora::VerschluesseleEinfach(text);
     Pruefe(text, einfach, velmora::EntschluesseleEinfach(einfach));
+
+    PruefeKerne(schluessel, text, daten[0] % 64, (daten[0] * 131u + daten[1]) % (text.size() + 1));
     return 0;
 }
