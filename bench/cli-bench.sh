@@ -2,7 +2,7 @@
 # Times velmora-cli on generated text against cat of the same file (the I/O floor) and, for
 # the simple rotation, against tr with the matching character ranges, all in the same run and
 # all writing to /dev/null, and prints the ratios; the run into an OUTPUT file adds the
-# temporary file, fsync and rename. Usage: bench/cli-bench.sh [rounds]   (bash 5: EPOCHREALTIME)
+# temporary file, fsync and rename. Usage: bench/cli-bench.sh [rounds]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,6 @@ ein="$arbeit/ein.txt"
 aus="$arbeit/aus.txt"
 datei="$arbeit/datei.cry"
 
-jetzt() { local t=${EPOCHREALTIME//[.,]/}; echo "$t"; }
 
 drehung=(tr 'A-Za-z0-9' 'D-ZA-Cd-za-c3-90-2')
 lauf_cat() { cat "$ein" >/dev/null; }
@@ -32,19 +31,18 @@ lauf_einfach() { "$cli" encrypt --simple "$ein" >/dev/null; }
 # Into an OUTPUT file: temporary file, fsync and rename on top of the cipher.
 lauf_datei() { "$cli" encrypt --key VELMORAKEY --letter C "$ein" "$datei"; }
 
-# Microseconds per call, one batch of $1 calls of $2.
+# Microseconds per call of wall-clock time and of CPU time (user + system of the processes),
+# one batch of $1 calls of $2. On a shared machine the CPU time is the steadier of the two.
 stapel() {
-    local anzahl=$1 befehl=$2 a b i
-    a=$(jetzt)
-    for ((i = 0; i < anzahl; i++)); do "$befehl"; done
-    b=$(jetzt)
-    echo $(((b - a) / anzahl))
+    local anzahl=$1 befehl=$2 i TIMEFORMAT='%3R %3U %3S'
+    { time for ((i = 0; i < anzahl; i++)); do "$befehl"; done; } 2>"$arbeit/zeit"
+    awk -v n="$anzahl" '{ printf "%d %d\n", $1 * 1e6 / n, ($2 + $3) * 1e6 / n }' "$arbeit/zeit"
 }
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 werkzeuge=(cat tr sicher einfach datei)
-echo "velmora-cli $(git -C "$root" rev-parse --short HEAD 2>/dev/null || true), $runden rounds, median time per call"
+echo "velmora-cli $(git -C "$root" rev-parse --short HEAD 2>/dev/null || true), $runden rounds, median per call"
 for groesse in 32768 1048576 67108864; do
     # Letters, digits and line breaks, as base64 of random bytes.
     head -c $((groesse * 3 / 4 + 100)) /dev/urandom | base64 -w 76 >"$ein"
@@ -52,7 +50,7 @@ for groesse in 32768 1048576 67108864; do
     case $groesse in
     32768) anzahl=200 name="32 KiB" ;;
     1048576) anzahl=20 name="1 MiB" ;;
-    *) anzahl=1 name="64 MiB" ;;
+    *) anzahl=4 name="64 MiB" ;;
     esac
 
     # The rotation must be the same one tr does, or the comparison says nothing.
@@ -62,27 +60,31 @@ for groesse in 32768 1048576 67108864; do
     "$cli" decrypt --key VELMORAKEY --letter C "$aus" | cmp -s - "$ein" ||
         { echo "secure round trip failed" >&2; exit 1; }
 
-    declare -A zeiten=()
+    declare -A wand=() cpu=()
     for ((r = 0; r < runden; r++)); do
         for w in "${werkzeuge[@]}"; do
-            zeiten[$w]+="$(stapel "$anzahl" "lauf_$w") "
+            read -r x y < <(stapel "$anzahl" "lauf_$w")
+            wand[$w]+="$x " cpu[$w]+="$y "
         done
     done
-    declare -A m=()
-    for w in "${werkzeuge[@]}"; do
-        # shellcheck disable=SC2086
-        m[$w]=$(median ${zeiten[$w]})
+    for art in wall CPU; do
+        declare -A m=()
+        for w in "${werkzeuge[@]}"; do
+            # shellcheck disable=SC2086
+            if [ $art = wall ]; then m[$w]=$(median ${wand[$w]}); else m[$w]=$(median ${cpu[$w]}); fi
+        done
+        awk -v n="$name" -v art="$art" -v cat="${m[cat]}" -v tr="${m[tr]}" -v s="${m[sicher]}" \
+            -v e="${m[einfach]}" -v d="${m[datei]}" 'BEGIN {
+            printf "%-6s %-4s  cat %7.2f ms  tr %7.2f ms  secure %7.2f ms  simple %7.2f ms  secure into OUTPUT file %7.2f ms\n",
+                   n, art, cat / 1000, tr / 1000, s / 1000, e / 1000, d / 1000
+            printf "%-6s %-4s  secure/cat %.2f  simple/cat %.2f  simple/tr %.2f  secure/tr %.2f  OUTPUT file/cat %.2f\n",
+                   n, art, s / cat, e / cat, e / tr, s / tr, d / cat
+            if (n == "64 MiB") {
+                printf "target at 64 MiB (%s time): secure <= 1.3x cat %s (%.2f); simple <= 0.4x tr %s (%.2f)\n",
+                       art, s / cat <= 1.3 ? "met" : "MISSED", s / cat, e / tr <= 0.4 ? "met" : "MISSED", e / tr
+            }
+        }'
+        unset m
     done
-    awk -v n="$name" -v cat="${m[cat]}" -v tr="${m[tr]}" -v s="${m[sicher]}" \
-        -v e="${m[einfach]}" -v d="${m[datei]}" 'BEGIN {
-        printf "%-6s  cat %8.2f ms   tr %8.2f ms   secure %8.2f ms   simple %8.2f ms   secure into OUTPUT file %8.2f ms\n",
-               n, cat / 1000, tr / 1000, s / 1000, e / 1000, d / 1000
-        printf "%-6s  secure/cat %.2f   simple/cat %.2f   simple/tr %.2f   secure/tr %.2f   OUTPUT file/cat %.2f\n",
-               n, s / cat, e / cat, e / tr, s / tr, d / cat
-        if (n == "64 MiB") {
-            printf "target at 64 MiB: secure <= 1.3x the time of cat %s (%.2f); simple <= 0.4x the time of tr %s (%.2f)\n",
-                   s / cat <= 1.3 ? "met" : "MISSED", s / cat, e / tr <= 0.4 ? "met" : "MISSED", e / tr
-        }
-    }'
-    unset zeiten m
+    unset wand cpu
 done

@@ -20,7 +20,8 @@ for a in "$@"; do [[ $a == --benchmark_filter=* ]] && filter=(); done
 
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
-# Medians of five runs: the machine may be shared, and one slow run should not decide.
+# Medians of five runs of CPU time: the machine may be shared, and neither one slow run nor
+# the time spent waiting for a core should decide.
 "$build/bench/velmora_bench_cipher" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$csv" --benchmark_out_format=csv "${filter[@]}" "$@"
 
@@ -31,7 +32,7 @@ awk -F, '
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
         n = split(name, teil, "/"); groesse = teil[n] + 0
         art = teil[1]; for (i = 2; i < n; i++) art = art " " teil[i]
-        zeit[art, groesse] = $3
+        zeit[art, groesse] = $4
         if (!(groesse in gesehen)) { gesehen[groesse] = 1; groessen[++ng] = groesse }
         if (!(art in bekannt)) { bekannt[art] = 1; arten[++na] = art }
     }
