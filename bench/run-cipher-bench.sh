@@ -46,11 +46,11 @@ awk -F, '
                 a = arten[j]
                 if (a == "Memcpy" || !((a, g) in zeit)) continue
                 m = zeit["Memcpy", g] / zeit[a, g]
-                l = zeit["Lookup", g] / zeit[a, g]
+                l = (("Lookup", g) in zeit) ? sprintf("  %5.2fx lookup", zeit["Lookup", g] / zeit[a, g]) : ""
                 urteil = ""
                 if (ziel > 0 && (a ~ /^(Sicher|Einfach) /))
                     urteil = sprintf("  target >= %.1fx memcpy %s", ziel, m >= ziel ? "met" : "MISSED")
-                printf "%-16s %7s: %5.2fx memcpy  %5.2fx lookup%s\n", a, label, m, l, urteil
+                printf "%-16s %7s: %5.2fx memcpy%s%s\n", a, label, m, l, urteil
             }
         }
     }' "$csv"
