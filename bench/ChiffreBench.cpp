@@ -1,5 +1,6 @@
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
 #include "core/cipher/VektorKern.h"
 
 #include <benchmark/benchmark.h>
@@ -118,6 +119,37 @@ void BM_Einfach(benchmark::State& state, Richtung richtung)
     Ergebnis(state);
 }
 
+// The same text as UTF-8, umlauts as two bytes each, through the per-character runner in the
+// pieces velmora-cli reads; its speed counts against the byte path on the same characters.
+void BM_Utf8(benchmark::State& state, Richtung richtung)
+{
+    std::string text;
+    for (const char c : Text(state.range(0))) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (b >> 6));
+            text += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    constexpr std::size_t Stueck = 256 << 10;
+    auto lauf = Lauf(richtung);
+    std::string aus;
+    aus.reserve(2 * Stueck);
+    for (auto _ : state) {
+        Utf8Lauf utf8([&](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        for (std::size_t pos = 0; pos < text.size(); pos += Stueck) {
+            aus.clear();
+            utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus);
+            benchmark::DoNotOptimize(aus.data());
+        }
+        utf8.Beende(aus);
+        benchmark::ClobberMemory();
+    }
+    Ergebnis(state);
+}
+
 void Groessen(benchmark::internal::Benchmark* b)
 {
     b->Arg(32 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
@@ -164,6 +196,7 @@ BENCHMARK_CAPTURE(BM_Sicher, encrypt, Richtung::Verschluesseln)->Apply(Groessen)
 BENCHMARK_CAPTURE(BM_Sicher, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
 BENCHMARK_CAPTURE(BM_Einfach, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
 BENCHMARK_CAPTURE(BM_Einfach, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
+BENCHMARK_CAPTURE(BM_Utf8, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
 BENCHMARK(BM_Strom)->RangeMultiplier(2)->Range(16 << 10, 2 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

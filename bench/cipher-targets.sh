@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The ciphers' speed targets in one run: in process against memcpy of the same buffer (1 MiB
-# and 64 MiB), and velmora-cli as a whole process against cat and tr (64 MiB to /dev/null).
+# and 64 MiB) and the UTF-8 runner against the byte path on the same characters, and
+# velmora-cli as a whole process against cat and tr (64 MiB to /dev/null).
 #   bench/cipher-targets.sh [rounds of the process comparison, default 5]
 set -euo pipefail
 
@@ -10,7 +11,7 @@ aussen=$(mktemp)
 trap 'rm -f "$innen" "$aussen"' EXIT
 
 echo "== In process (bench/run-cipher-bench.sh)"
-"$hier/run-cipher-bench.sh" '--benchmark_filter=^BM_(Memcpy|Sicher|Einfach)/(.*/)?(1048576|67108864)$' |
+"$hier/run-cipher-bench.sh" '--benchmark_filter=^BM_(Memcpy|Sicher|Einfach|Utf8)/(.*/)?(1048576|67108864)$' |
     tee "$innen"
 echo
 echo "== Whole process (bench/cli-bench.sh)"

@@ -15,7 +15,7 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DVELMORA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target velmora_bench_cipher >/dev/null
 
-filter=(--benchmark_filter='^BM_(Memcpy|Lookup|Sicher|Einfach)')
+filter=(--benchmark_filter='^BM_(Memcpy|Lookup|Sicher|Einfach|Utf8)')
 for a in "$@"; do [[ $a == --benchmark_filter=* ]] && filter=(); done
 
 csv=$(mktemp)
@@ -50,6 +50,11 @@ awk -F, '
                 urteil = ""
                 if (ziel > 0 && (a ~ /^(Sicher|Einfach) /))
                     urteil = sprintf("  target >= %.1fx memcpy %s", ziel, m >= ziel ? "met" : "MISSED")
+                # The same characters as Windows-1252 bytes through the secure cipher.
+                if (a ~ /^Utf8 / && (("Sicher encrypt", g) in zeit)) {
+                    w = zeit["Sicher encrypt", g] / zeit[a, g]
+                    urteil = sprintf("  %.2fx the Windows-1252 path, target >= 0.5x %s", w, w >= 0.5 ? "met" : "MISSED")
+                }
                 printf "%-16s %7s: %5.2fx memcpy%s%s\n", a, label, m, l, urteil
             }
         }
