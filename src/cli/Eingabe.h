@@ -5,8 +5,11 @@
 
 namespace velmora::cli {
 
-// The size of the pieces the input is read and ciphered in: large enough that the calls to
-// the system cost little, small enough to stay in the second-level cache.
+// The size of the pieces the input is read and ciphered in, in place: large enough that the
+// calls to the system cost little, small enough that the piece the system just copied is
+// still in the second-level cache when the cipher walks it. Measured with
+// `bench/run-cipher-bench.sh --benchmark_filter=BM_Strom`: 256 and 512 KiB were fastest,
+// 64 KiB and below clearly slower, 1 MiB and more no better.
 inline constexpr std::size_t StueckGroesse = 256 * 1024;
 
 // A file or standard input, read as a stream.
