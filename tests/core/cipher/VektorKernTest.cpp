@@ -67,24 +67,54 @@ testing::AssertionResult Gleich(const std::string& vektor, const std::string& sk
            << static_cast<int>(static_cast<unsigned char>(*b));
 }
 
-class VectorKernel : public testing::TestWithParam<std::int64_t>
+// Every length to MaxLaenge at every alignment, each time with other bytes from quelle and
+// with guard bytes around the text. wandle(vektor, skalar, laenge, ausrichtung) ciphers
+// both copies and returns what the case was; stops at the first difference.
+template <class Wandle> testing::AssertionResult JedeLage(const std::string& quelle, Wandle wandle)
+{
+    std::string vektor(Rand + Ausrichtungen + MaxLaenge + Rand, '\0');
+    std::string skalar = vektor;
+    for (std::size_t laenge = 0; laenge <= MaxLaenge; ++laenge) {
+        for (std::size_t ausrichtung = 0; ausrichtung < Ausrichtungen; ++ausrichtung) {
+            vektor.assign(quelle, (laenge * 7 + ausrichtung * 13) % 2048, skalar.size());
+            skalar = vektor;
+            const std::string fall =
+                wandle(vektor.data() + Rand + ausrichtung, skalar.data() + Rand + ausrichtung,
+                       laenge, ausrichtung);
+            if (auto gleich = Gleich(vektor, skalar); !gleich) {
+                return gleich << "; " << fall << ", length " << laenge << ", alignment "
+                              << ausrichtung;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Runs the test with the kernel of one instruction set and gives the choice back after it.
+template <class Parameter> class MitBefehlssatz : public testing::TestWithParam<Parameter>
 {
 protected:
+    virtual std::int64_t Ziel() const = 0;
+
     void SetUp() override
     {
-        hwy::SetSupportedTargetsForTest(GetParam());
+        hwy::SetSupportedTargetsForTest(Ziel());
         // A dispatch that stayed with another kernel would compare that one instead.
-        ASSERT_STREQ(vektor::Befehlssatz(), hwy::TargetName(GetParam()));
+        ASSERT_STREQ(vektor::Befehlssatz(), hwy::TargetName(Ziel()));
     }
     void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+};
+
+class VectorKernel : public MitBefehlssatz<std::int64_t>
+{
+protected:
+    std::int64_t Ziel() const override { return GetParam(); }
 };
 
 TEST_P(VectorKernel, SecureMatchesScalarForEveryPeriodLengthAndAlignment)
 {
     std::mt19937 zufall(16);
     const std::string quelle = Quelle(zufall, 4096);
-    std::string vektor(Rand + Ausrichtungen + MaxLaenge + Rand, '\0');
-    std::string skalar = vektor;
     for (const auto richtung : Richtungen) {
         // One pair of walks per period. The two of a pair take the same lengths, so their key
         // indexes stay together, and each case starts where the one before it ended.
@@ -96,20 +126,14 @@ TEST_P(VectorKernel, SecureMatchesScalarForEveryPeriodLengthAndAlignment)
                                 SichererLauf(schluessel, richtung));
         }
         // Every length meets every period, and so does every alignment.
-        for (std::size_t laenge = 0; laenge <= MaxLaenge; ++laenge) {
-            for (std::size_t ausrichtung = 0; ausrichtung < Ausrichtungen; ++ausrichtung) {
+        ASSERT_TRUE(JedeLage(
+            quelle, [&](char* vektor, char* skalar, std::size_t laenge, std::size_t ausrichtung) {
                 const std::size_t periode = 1 + (laenge + ausrichtung) % laeufe.size();
                 auto& [vorn, referenz] = laeufe[periode - 1];
-                const std::size_t von = (laenge * 7 + ausrichtung * 13) % 2048;
-                vektor.assign(quelle, von, skalar.size());
-                skalar = vektor;
-                vorn.Wandle(vektor.data() + Rand + ausrichtung, laenge);
-                referenz.WandleSkalar(skalar.data() + Rand + ausrichtung, laenge);
-                ASSERT_TRUE(Gleich(vektor, skalar))
-                    << "period " << periode << ", " << Name(richtung) << ", length " << laenge
-                    << ", alignment " << ausrichtung;
-            }
-        }
+                vorn.Wandle(vektor, laenge);
+                referenz.WandleSkalar(skalar, laenge);
+                return "period " + std::to_string(periode) + ", " + Name(richtung);
+            }));
     }
 }
 
@@ -117,20 +141,13 @@ TEST_P(VectorKernel, SimpleMatchesScalarForEveryLengthAndAlignment)
 {
     std::mt19937 zufall(17);
     const std::string quelle = Quelle(zufall, 4096);
-    std::string vektor(Rand + Ausrichtungen + MaxLaenge + Rand, '\0');
-    std::string skalar = vektor;
     for (const auto richtung : Richtungen) {
-        for (std::size_t laenge = 0; laenge <= MaxLaenge; ++laenge) {
-            for (std::size_t ausrichtung = 0; ausrichtung < Ausrichtungen; ++ausrichtung) {
-                const std::size_t von = (laenge * 5 + ausrichtung * 11) % 2048;
-                vektor.assign(quelle, von, skalar.size());
-                skalar = vektor;
-                WandleEinfach(vektor.data() + Rand + ausrichtung, laenge, richtung);
-                WandleEinfachSkalar(skalar.data() + Rand + ausrichtung, laenge, richtung);
-                ASSERT_TRUE(Gleich(vektor, skalar))
-                    << Name(richtung) << ", length " << laenge << ", alignment " << ausrichtung;
-            }
-        }
+        ASSERT_TRUE(
+            JedeLage(quelle, [&](char* vektor, char* skalar, std::size_t laenge, std::size_t) {
+                WandleEinfach(vektor, laenge, richtung);
+                WandleEinfachSkalar(skalar, laenge, richtung);
+                return std::string(Name(richtung));
+            }));
     }
 }
 
@@ -177,15 +194,10 @@ void PrintTo(const StueckFall& fall, std::ostream* os)
     *os << fall.name;
 }
 
-class VectorKernelPieces : public testing::TestWithParam<std::tuple<std::int64_t, StueckFall>>
+class VectorKernelPieces : public MitBefehlssatz<std::tuple<std::int64_t, StueckFall>>
 {
 protected:
-    void SetUp() override
-    {
-        hwy::SetSupportedTargetsForTest(std::get<0>(GetParam()));
-        ASSERT_STREQ(vektor::Befehlssatz(), hwy::TargetName(std::get<0>(GetParam())));
-    }
-    void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+    std::int64_t Ziel() const override { return std::get<0>(GetParam()); }
 };
 
 TEST_P(VectorKernelPieces, RandomPiecesEqualOneScalarWalk)
