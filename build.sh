@@ -8,11 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Building and running the program: compiler, CMake, Ninja, Qt with its SVG plugins (every icon is
-# SVG), its Wayland plugin and German translations, and the fonts (Symbola draws the editor's
-# stand-ins for a lone CR or LF).
+# Building and running the program: compiler, CMake, Ninja, Highway's headers (the cipher's
+# vector kernels), Qt with its SVG plugins (every icon is SVG), its Wayland plugin and German
+# translations, and the fonts (Symbola draws the editor's stand-ins for a lone CR or LF).
 PAKETE_LAUF=(
-    build-essential cmake ninja-build
+    build-essential cmake ninja-build libhwy-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
     fonts-liberation fonts-symbola
 )
