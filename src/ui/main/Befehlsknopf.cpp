@@ -44,7 +44,7 @@ private:
     QAbstractButton* Knopf() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
+QAccessibleInterface* ErzeugeKnopfZugang(const QString& klasse, QObject* objekt)
 {
     if (klasse == QLatin1String(Befehlsknopf::staticMetaObject.className())) {
         return new ZugangBefehlsknopf(static_cast<Befehlsknopf*>(objekt));
@@ -57,7 +57,7 @@ QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
 Befehlsknopf::Befehlsknopf(QWidget* eltern) : QToolButton(eltern)
 {
     static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeZugang);
+        QAccessible::installFactory(ErzeugeKnopfZugang);
         return true;
     }();
     Q_UNUSED(eingerichtet);

@@ -104,7 +104,7 @@ private:
     QPointer<QAction> m_Aktion;
 };
 
-QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
+QAccessibleInterface* ErzeugeMenueZugang(const QString& klasse, QObject* objekt)
 {
     if (klasse == QLatin1String(Menuebefehl::staticMetaObject.className())) {
         return new ZugangMenuebefehl(static_cast<Menuebefehl*>(objekt));
@@ -117,7 +117,7 @@ QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
 Menuebefehl::Menuebefehl(const QString& text, QObject* eltern) : QAction(text, eltern)
 {
     static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeZugang);
+        QAccessible::installFactory(ErzeugeMenueZugang);
         return true;
     }();
     Q_UNUSED(eingerichtet);

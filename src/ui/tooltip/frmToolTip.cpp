@@ -28,7 +28,7 @@ public:
     }
 };
 
-QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
+QAccessibleInterface* ErzeugeToolTipZugang(const QString& klasse, QObject* objekt)
 {
     if (klasse == QLatin1String(frmToolTip::staticMetaObject.className())) {
         return new ZugangToolTip(static_cast<frmToolTip*>(objekt));
@@ -41,7 +41,7 @@ QAccessibleInterface* ErzeugeZugang(const QString& klasse, QObject* objekt)
 frmToolTip::frmToolTip(modToolTip& modul) : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeZugang);
+        QAccessible::installFactory(ErzeugeToolTipZugang);
         return true;
     }();
     Q_UNUSED(eingerichtet);
