@@ -1,3 +1,4 @@
+#include "core/Version.h"
 #include "platform/QtPlattform.h"
 #include "ui/common/Fenster.h"
 #include "ui/start/Befehlszeile.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (wunsch.Version) {
-        std::puts("velmora " VELMORA_VERSION);
+        std::printf("velmora %s\n", velmora::ProgrammVersion);
         return 0;
     }
     if (!HatAnzeige()) {
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QApplication::setApplicationVersion(QLatin1StringView(velmora::ProgrammVersion));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 using velmora::test::RohrWache;
 
 namespace {
@@ -66,7 +67,7 @@ private:
         velmora::test::Sobald<T>(this, std::move(tun));
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Ordner = std::make_unique<QTemporaryDir>();
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(!gewaehlt.has_value());
         QVERIFY2(geladen, "the dialog did not finish listing the folder");
         QVERIFY2(!typ.isEmpty(), "no type for a.txt");
-        QVERIFY2(geoeffnet.isEmpty(), qPrintable("opened: " + geoeffnet.join(u' ')));
+        QVERIFY2(geoeffnet.isEmpty(), qPrintable(u"opened: "_s + geoeffnet.join(u' ')));
         QVERIFY2(!wache1.Geoeffnet() && !wache2.Geoeffnet(), "a FIFO was opened");
     }
 

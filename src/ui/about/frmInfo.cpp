@@ -1,5 +1,6 @@
 #include "ui/about/frmInfo.h"
 
+#include "core/Version.h"
 #include "ui/common/Fenster.h"
 
 #include <QIcon>
@@ -123,7 +124,7 @@ void frmInfo::BaueSteuerelemente()
     Image1->setGeometry(Twips(1980, 1635, 750, 750));
     ZeigeBild(Image1, QStringLiteral(":/bild.svg"), QSize(50, 50));
 
-    Label2 = new QLabel(QStringLiteral("Version " VELMORA_VERSION), this);
+    Label2 = new QLabel(QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(Schrift(QStringLiteral("Times New Roman"), 12, true));
     Label2->setAlignment(Qt::AlignCenter);

@@ -389,7 +389,7 @@ void EditorFeld::mousePressEvent(QMouseEvent* ereignis)
 {
     if (ereignis->button() == Qt::RightButton) {
         ereignis->accept();
-        emit RechteMaustaste(ereignis->globalPosition().toPoint());
+        Q_EMIT RechteMaustaste(ereignis->globalPosition().toPoint());
         return;
     }
     QPlainTextEdit::mousePressEvent(ereignis);

@@ -64,7 +64,7 @@ public slots:
     void undo();
     void redo();
 
-signals:
+Q_SIGNALS:
     void RechteMaustaste(const QPoint& globalePosition);
     // An input was refused because the text would pass GroessterText.
     void ZuLang();

@@ -86,7 +86,7 @@ public:
     QAction* mnuInhalt = nullptr;
     QAction* mnuInfo = nullptr;
 
-public slots:
+public Q_SLOTS:
     // Document commands.
     void mnuNeu_Click();
     void OeffneDatei();

@@ -1,5 +1,6 @@
 // The about window as it shows: its design, its pictures, how it closes, where it stands.
 #include "FakePlattform.h"
+#include "core/Version.h"
 #include "platform/QtPlattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/frmHaupt.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,7 +51,7 @@ class tst_frmInfo : public QObject
 private:
     std::unique_ptr<frmInfo> m_Info;
 
-private slots:
+private Q_SLOTS:
     void init() { m_Info = std::make_unique<frmInfo>(); }
     void cleanup() { m_Info.reset(); }
 
@@ -109,7 +111,7 @@ private slots:
         QTest::addColumn<double>("punkte");
         // clang-format off
         QTest::newRow("SSPanel1") << "SSPanel1" << "Velmora"                            << "Times New Roman" << 20.25;
-        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version " VELMORA_VERSION) << "Times New Roman" << 12.0;
+        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion) << "Times New Roman" << 12.0;
         QTest::newRow("Label1")   << "Label1"   << "© 2026 Velmora"                     << "Times New Roman" << 12.0;
         QTest::newRow("cmdOk")    << "cmdOk"    << "&Ok"                                << "MS Sans Serif"   << 10.0;
         // clang-format on
@@ -160,13 +162,13 @@ private slots:
     // Nothing covers anything else.
     void ueberdeckungsfrei()
     {
-        const QStringList namen{"SSPanel1", "SSPanel2(0)", "SSPanel2(1)", "Image1",
-                                "Label2",   "Label1",      "cmdOk"};
+        const QStringList namen{u"SSPanel1"_s, u"SSPanel2(0)"_s, u"SSPanel2(1)"_s, u"Image1"_s,
+                                u"Label2"_s,   u"Label1"_s,      u"cmdOk"_s};
         for (int i = 0; i < namen.size(); ++i) {
             for (int j = i + 1; j < namen.size(); ++j) {
                 const QRect a = m_Info->findChild<QWidget*>(namen[i])->geometry();
                 const QRect b = m_Info->findChild<QWidget*>(namen[j])->geometry();
-                QVERIFY2(!a.intersects(b), qPrintable(namen[i] + " / " + namen[j]));
+                QVERIFY2(!a.intersects(b), qPrintable(namen[i] + u" / "_s + namen[j]));
             }
         }
     }

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,7 +49,7 @@ private:
 
     frmHaupt& F() { return *m_Fenster; }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
@@ -174,9 +175,9 @@ private slots:
     void rueckgaengig()
     {
         F().Text1->setFocus();
-        QTest::keyClicks(F().Text1, "Erste Zeile");
+        QTest::keyClicks(F().Text1, u"Erste Zeile"_s);
         QTest::keyClick(F().Text1, Qt::Key_Return);
-        QTest::keyClicks(F().Text1, "zweite");
+        QTest::keyClicks(F().Text1, u"zweite"_s);
         F().txtKey->setText(QStringLiteral("ZZ"));
         const QString vorher = F().Text1->toPlainText();
         QTest::keyClick(F().Text1, Qt::Key_V, Qt::ControlModifier);

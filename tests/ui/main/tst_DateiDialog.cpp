@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -90,7 +91,7 @@ private:
         F().mnuÖffnen->trigger();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -104,8 +105,8 @@ private slots:
     {
         m_Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_Ordner->isValid());
-        QVERIFY(Schreibe(Pfad("a.txt"), "Inhalt A"));
-        QVERIFY(Schreibe(Pfad("b.txt"), "Inhalt B"));
+        QVERIFY(Schreibe(Pfad(u"a.txt"_s), "Inhalt A"));
+        QVERIFY(Schreibe(Pfad(u"b.txt"_s), "Inhalt B"));
         m_Gesehen.clear();
         m_Haengt = false;
         m_Plattform = std::make_unique<QtPlattform>();
@@ -137,16 +138,18 @@ private slots:
         Sobald<QFileDialog>([this](QFileDialog* d) {
             m_Gesehen.append(d->windowTitle());
             m_Gesehen.append(d->nameFilters().join(u'|'));
-            m_Gesehen.append(d->testOption(QFileDialog::DontUseNativeDialog) ? "qt" : "native");
-            m_Gesehen.append(d->acceptMode() == QFileDialog::AcceptOpen ? "open" : "save");
-            Tippe(d, Pfad("a.txt"));
+            m_Gesehen.append(d->testOption(QFileDialog::DontUseNativeDialog) ? u"qt"_s
+                                                                             : u"native"_s);
+            m_Gesehen.append(d->acceptMode() == QFileDialog::AcceptOpen ? u"open"_s : u"save"_s);
+            Tippe(d, Pfad(u"a.txt"_s));
         });
         F().mnuÖffnen->trigger();
-        QCOMPARE(m_Gesehen, (QStringList{"Dateiauswahl", "Textdateien (*.txt)|Cryptdateien (*.cry)",
-                                         "qt", "open"}));
+        QCOMPARE(m_Gesehen,
+                 (QStringList{u"Dateiauswahl"_s, u"Textdateien (*.txt)|Cryptdateien (*.cry)"_s,
+                              u"qt"_s, u"open"_s}));
         QCOMPARE(F().Text1->AnsiText(), std::string("Inhalt A"));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
-        QCOMPARE(F().DialogDateiname(), Pfad("a.txt"));
+        QCOMPARE(F().DialogDateiname(), Pfad(u"a.txt"_s));
 
         // The next time it opens in that folder with the file chosen; a cancel ends quietly.
         Sobald<QFileDialog>([this](QFileDialog* d) {
@@ -154,7 +157,7 @@ private slots:
             d->reject();
         });
         F().mnuÖffnen->trigger();
-        QCOMPARE(m_Gesehen, (QStringList{QDir(m_Ordner->path()).canonicalPath(), "a.txt"}));
+        QCOMPARE(m_Gesehen, (QStringList{QDir(m_Ordner->path()).canonicalPath(), u"a.txt"_s}));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
     }
 
@@ -181,7 +184,7 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(QString, datei);
         QFETCH(QString, filter);
-        QVERIFY(Schreibe(Pfad("c.cry"), "Inhalt C"));
+        QVERIFY(Schreibe(Pfad(u"c.cry"_s), "Inhalt C"));
         OeffneUeberDialog(Pfad(vorher));
         QCOMPARE(F().AktuellerPfad(), Pfad(vorher));
         F().Text1->ErsetzeText("neuer Text");
@@ -199,7 +202,7 @@ private slots:
         });
         F().mnuSpeichernunter->trigger();
 
-        QCOMPARE(m_Gesehen, (QStringList{"Dateiauswahl", QDir(m_Ordner->path()).canonicalPath(),
+        QCOMPARE(m_Gesehen, (QStringList{u"Dateiauswahl"_s, QDir(m_Ordner->path()).canonicalPath(),
                                          vorher, filter}));
         QCOMPARE(Lies(Pfad(datei)), QByteArray("neuer Text\r\n"));
         QCOMPARE(QFileInfo(F().AktuellerPfad()).canonicalFilePath(),
@@ -218,7 +221,7 @@ private slots:
     void ueberschreibenNurNachFrage()
     {
         QFETCH(bool, ja);
-        OeffneUeberDialog(Pfad("a.txt"));
+        OeffneUeberDialog(Pfad(u"a.txt"_s));
         F().Text1->ErsetzeText("ersetzt");
 
         QString frage;
@@ -242,11 +245,11 @@ private slots:
 
         QVERIFY2(frage.contains(QStringLiteral("b.txt")), qPrintable(frage));
         QVERIFY2(frage.contains(QStringLiteral("existiert bereits")), qPrintable(frage));
-        QCOMPARE(m_Gesehen, (QStringList{"open", "Dateiauswahl", "&Ja", "&Nein"}));
-        QCOMPARE(Lies(Pfad("b.txt")), QByteArray(ja ? "ersetzt\r\n" : "Inhalt B"));
+        QCOMPARE(m_Gesehen, (QStringList{u"open"_s, u"Dateiauswahl"_s, u"&Ja"_s, u"&Nein"_s}));
+        QCOMPARE(Lies(Pfad(u"b.txt"_s)), QByteArray(ja ? "ersetzt\r\n" : "Inhalt B"));
         QCOMPARE(F().windowTitle(),
                  ja ? QStringLiteral("Velmora  - b.txt") : QStringLiteral("Velmora  - a.txt"));
-        QCOMPARE(Lies(Pfad("a.txt")), QByteArray("Inhalt A"));
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), QByteArray("Inhalt A"));
     }
 
     void loeschenZeigtDenPfadWoertlich_data()
@@ -264,7 +267,7 @@ private slots:
         const QString rohr = Pfad(QStringLiteral("rohr"));
         QVERIFY(::mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
         const velmora::test::RohrWache wache(QFile::encodeName(rohr));
-        const QString pfad = m_Ordner->path() + u'/' + ordner.arg(m_Ordner->path()) + "/x.txt";
+        const QString pfad = m_Ordner->path() + u'/' + ordner.arg(m_Ordner->path()) + u"/x.txt"_s;
         QVERIFY(QDir().mkpath(QFileInfo(pfad).path()));
         QVERIFY(Schreibe(pfad, "Inhalt X"));
         OeffneUeberDialog(pfad);
@@ -281,7 +284,7 @@ private slots:
         F().cmdDelete->click();
 
         QVERIFY2(!wache.Geoeffnet(), "the FIFO named in the path was opened");
-        QCOMPARE(frage, "Wollen sie die Datei " + pfad + " wirklich löschen?");
+        QCOMPARE(frage, u"Wollen sie die Datei "_s + pfad + u" wirklich löschen?"_s);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(Lies(pfad), QByteArray("Inhalt X"));
     }

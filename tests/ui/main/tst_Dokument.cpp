@@ -249,7 +249,7 @@ private:
         return ::geteuid() == 0 && schritte.join(u' ').contains(QStringLiteral("sperre"));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         // Left by an earlier faulty build, it would fail every later run.

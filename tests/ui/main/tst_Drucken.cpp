@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -81,7 +82,7 @@ QByteArray Starte(const QString& programm, const QStringList& argumente)
 PdfInhalt LiesPdf(const QString& pdf)
 {
     const QString html =
-        QString::fromUtf8(Starte(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+        QString::fromUtf8(Starte(QStringLiteral("pdftotext"), {u"-bbox"_s, pdf, u"-"_s}));
     static const QRegularExpression seite(
         QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
     static const QRegularExpression wort(QStringLiteral(
@@ -106,8 +107,8 @@ PdfInhalt LiesPdf(const QString& pdf)
 // The lines of text that pdftotext reads, empty ones left out.
 QStringList LiesZeilen(const QString& pdf)
 {
-    const QString text =
-        QString::fromUtf8(Starte(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"}));
+    const QString text = QString::fromUtf8(
+        Starte(QStringLiteral("pdftotext"), {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s}));
     QStringList zeilen;
     for (const QString& z : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
         if (!z.trimmed().isEmpty()) {
@@ -167,7 +168,7 @@ private:
         F().mnuDrucken->trigger();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         if (!HatWerkzeug(QStringLiteral("pdftotext")) || !HatWerkzeug(QStringLiteral("pdffonts"))) {
@@ -207,9 +208,9 @@ private slots:
         QFETCH(QString, weg);
         F().txtKey->setText(QStringLiteral("KEY"));
         F().txtKey->setFocus();
-        if (weg == "cmdPrint") {
+        if (weg == u"cmdPrint"_s) {
             F().cmdPrint->click();
-        } else if (weg == "mnuDrucken") {
+        } else if (weg == u"mnuDrucken"_s) {
             F().mnuDrucken->trigger();
         } else {
             QTest::keyClick(F().txtKey, Qt::Key_D, Qt::ControlModifier);
@@ -235,11 +236,11 @@ private slots:
         QTest::newRow("one blank")       << QByteArray(" ")    << QStringList{} << 1;
         QTest::newRow("one line break")  << QByteArray("\r\n") << QStringList{} << 1;
         QTest::newRow("three lines")     << QByteArray("Erste Zeile\r\nzweite\r\ndritte Zeile")
-                                         << QStringList{"Erste Zeile", "zweite", "dritte Zeile"} << 1;
+                                         << QStringList{u"Erste Zeile"_s, u"zweite"_s, u"dritte Zeile"_s} << 1;
         QTest::newRow("Windows-1252")    << QByteArray("Gr\xfc\xdf" "e \x80 \x84Zitat\x93 \x96 \xbd")
                                          << QStringList{QStringLiteral("Grüße € „Zitat“ – ½")} << 1;
         QTest::newRow("encrypted text")  << QByteArray("Ubmmp \xa7\xb6\r\nXfmu")
-                                         << QStringList{QStringLiteral("Ubmmp §¶"), "Xfmu"} << 1;
+                                         << QStringList{QStringLiteral("Ubmmp §¶"), u"Xfmu"_s} << 1;
         // clang-format on
     }
 
@@ -269,7 +270,7 @@ private slots:
     {
         Drucke(QStringLiteral("Oben\nlinks"));
         const PdfInhalt pdf = LiesPdf(m_Pdf);
-        QCOMPARE(pdf.Texte(), (QStringList{"Oben", "links"}));
+        QCOMPARE(pdf.Texte(), (QStringList{u"Oben"_s, u"links"_s}));
         const QRectF flaeche = Druckflaeche();
         const QRectF erstes = pdf.Woerter.constFirst().Rahmen;
         // A glyph's box starts a little right of and below the pen position.
@@ -299,7 +300,7 @@ private slots:
         const QString erwartet = QFontInfo(QApplication::font()).family().remove(u' ');
         QCOMPARE(schriften.constFirst(), erwartet);
         const PdfInhalt pdf = LiesPdf(m_Pdf);
-        QCOMPARE(pdf.Texte(), (QStringList{"Schrift", "des", "Druckers"}));
+        QCOMPARE(pdf.Texte(), (QStringList{u"Schrift"_s, u"des"_s, u"Druckers"_s}));
         // 28 points would give boxes about twice this tall.
         for (const auto& w : pdf.Woerter) {
             QVERIFY2(w.Rahmen.height() < 16, qPrintable(w.Text));
@@ -350,7 +351,7 @@ private slots:
         Drucke(QStringLiteral("oben") + QString(2 * jeSeite, u'\n') + QStringLiteral("unten"));
         pdf = LiesPdf(m_Pdf);
         QCOMPARE(pdf.Seiten.size(), 3);
-        QCOMPARE(pdf.Texte(), (QStringList{"oben", "unten"}));
+        QCOMPARE(pdf.Texte(), (QStringList{u"oben"_s, u"unten"_s}));
         QCOMPARE(pdf.Woerter[1].Seite, 2);
     }
 
@@ -410,7 +411,7 @@ private slots:
         const PdfInhalt pdf = LiesPdf(m_Pdf);
         QCOMPARE(pdf.Seiten.size(), 1);
         QVERIFY(pdf.Seiten[0].width() > pdf.Seiten[0].height());
-        QCOMPARE(pdf.Texte(), QStringList{"quer"});
+        QCOMPARE(pdf.Texte(), QStringList{u"quer"_s});
     }
 
     void einrichtungAbgebrochen()
@@ -444,9 +445,9 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(QString, fehler);
         QFETCH(QString, meldung);
-        if (fehler == "kein Drucker") {
+        if (fehler == u"kein Drucker"_s) {
             m_Plattform->KeinDrucker = true;
-        } else if (fehler == "abgelehnt") {
+        } else if (fehler == u"abgelehnt"_s) {
             // A printer that cannot take the job: its file cannot be written.
             m_Plattform->DruckeInPdf(m_Ordner->filePath(QStringLiteral("fehlt/druck.pdf")));
         } else {
@@ -464,7 +465,7 @@ private slots:
         QCOMPARE(F().Text1->AnsiText(), std::string("Geheim\r\n123"));
         QVERIFY(F().isVisible());
         QCOMPARE(m_Plattform->Beendet, 0);
-        QWidget* fokus = befehl == "mnuDrucken" ? static_cast<QWidget*>(F().Text1) : F().txtKey;
+        QWidget* fokus = befehl == u"mnuDrucken"_s ? static_cast<QWidget*>(F().Text1) : F().txtKey;
         QCOMPARE(QApplication::focusWidget(), fokus);
         QVERIFY(!QFile::exists(m_Pdf));
 
@@ -473,7 +474,7 @@ private slots:
         m_Plattform->DruckeInPdf(m_Pdf);
         F().mnuDrucken->trigger();
         QCOMPARE(m_Plattform->Meldungen.size(), 1);
-        QCOMPARE(LiesZeilen(m_Pdf), (QStringList{"Geheim", "123"}));
+        QCOMPARE(LiesZeilen(m_Pdf), (QStringList{u"Geheim"_s, u"123"_s}));
     }
 
     // The real platform finds the system's printer, or reports that there is none.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,7 +46,7 @@ class tst_Feindlich : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void oeffnen_data()
     {
         QTest::addColumn<QString>("art");
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
         // An earlier text that must survive every refusal.
-        const QString vorher = ordner.filePath("vorher.txt");
+        const QString vorher = ordner.filePath(u"vorher.txt"_s);
         {
             QFile datei(vorher);
             QVERIFY(datei.open(QIODevice::WriteOnly));
@@ -93,39 +94,39 @@ private slots:
         fenster.OeffneDatei();
         QCOMPARE(fenster.Text1->AnsiText(), std::string("vorher\r\n"));
 
-        QString ziel = ordner.filePath("ziel.txt");
+        QString ziel = ordner.filePath(u"ziel.txt"_s);
         const auto schreibe = [](const QString& pfad, const QByteArray& bytes) {
             QFile datei(pfad);
             return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                    datei.write(bytes) == bytes.size();
         };
         int schreiber = -1;
-        if (art == "datei" || art == "geloescht" || art == "gewachsen") {
+        if (art == u"datei"_s || art == u"geloescht"_s || art == u"gewachsen"_s) {
             QVERIFY(schreibe(ziel, inhalt));
-        } else if (art == "link" || art == "totlink") {
-            const QString echt = ordner.filePath("echt.txt");
-            if (art == "link") {
+        } else if (art == u"link"_s || art == u"totlink"_s) {
+            const QString echt = ordner.filePath(u"echt.txt"_s);
+            if (art == u"link"_s) {
                 QVERIFY(schreibe(echt, inhalt));
             }
             QVERIFY(QFile::link(echt, ziel));
-        } else if (art == "ordner") {
-            QVERIFY(QDir(ordner.path()).mkdir("ziel.txt"));
-        } else if (art.startsWith("fifo")) {
+        } else if (art == u"ordner"_s) {
+            QVERIFY(QDir(ordner.path()).mkdir(u"ziel.txt"_s));
+        } else if (art.startsWith(u"fifo"_s)) {
             QCOMPARE(::mkfifo(QFile::encodeName(ziel).constData(), 0600), 0);
-            if (art == "fifo+") {
+            if (art == u"fifo+"_s) {
                 // Keeps the pipe open for writing, as a program that is still producing.
                 schreiber = ::open(QFile::encodeName(ziel).constData(), O_RDWR | O_NONBLOCK);
                 QVERIFY(schreiber >= 0);
                 QCOMPARE(::write(schreiber, "daten", 5), ssize_t(5));
             }
-        } else if (art == "geraet") {
+        } else if (art == u"geraet"_s) {
             ziel = QStringLiteral("/dev/zero");
         }
-        if (art == "geloescht") {
+        if (art == u"geloescht"_s) {
             plattform.NachDialog = [ziel] {
                 QFile::remove(ziel);
             };
-        } else if (art == "gewachsen") {
+        } else if (art == u"gewachsen"_s) {
             plattform.NachDialog = [ziel, schreibe] {
                 schreibe(ziel, QByteArray(50000, 'g'));
             };

@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,7 +65,7 @@ private:
 
     QWidget* Steuerelement(const QString& name)
     {
-        if (name == "menuBar") {
+        if (name == u"menuBar"_s) {
             return F().menuBar();
         }
         return F().findChild<QWidget*>(name);
@@ -79,7 +80,7 @@ private:
         QCOMPARE(aufruf.Fokus.data(), fokus);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();

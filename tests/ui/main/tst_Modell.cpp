@@ -25,6 +25,7 @@
 #include <string>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -116,8 +117,9 @@ private:
     // A file name for a dialog answer: existing, new, missing, too big, or a folder.
     QString WaehleName()
     {
-        static const QStringList namen = {"a.txt",     "b.cry",     "neu1.txt", "neu2.cry",
-                                          "gross.txt", "fehlt.txt", "ordner"};
+        static const QStringList namen = {u"a.txt"_s,    u"b.cry"_s,     u"neu1.txt"_s,
+                                          u"neu2.cry"_s, u"gross.txt"_s, u"fehlt.txt"_s,
+                                          u"ordner"_s};
         return namen[m_Zufall.bounded(namen.size())];
     }
 
@@ -181,7 +183,7 @@ private:
 
     void Wandle(bool verschluesseln, QStringList& erwartet)
     {
-        m_Protokoll << (verschluesseln ? "encrypt" : "decrypt");
+        m_Protokoll << (verschluesseln ? u"encrypt"_s : u"decrypt"_s);
         const bool perTaste = m_Zufall.bounded(2) == 0;
         if (perTaste) {
             QTest::keyClick(F().Text1, verschluesseln ? Qt::Key_V : Qt::Key_E, Qt::ControlModifier);
@@ -189,12 +191,12 @@ private:
             (verschluesseln ? F().cmdCode : F().cmdDecode)->click();
         }
         if (m_Modell.editor.empty()) {
-            erwartet << (verschluesseln ? "Sie müssen eine Datei laden, oder Text eingeben!"
-                                        : "Sie müssen eine Datei laden!");
+            erwartet << (verschluesseln ? u"Sie müssen eine Datei laden, oder Text eingeben!"_s
+                                        : u"Sie müssen eine Datei laden!"_s);
         }
         if (m_Modell.schluessel.isEmpty()) {
-            erwartet << (verschluesseln ? "Sie müssen einen Schlüssel eingeben!"
-                                        : "Sie müssen ein Schlüsselwort eingeben!");
+            erwartet << (verschluesseln ? u"Sie müssen einen Schlüssel eingeben!"_s
+                                        : u"Sie müssen ein Schlüsselwort eingeben!"_s);
             return;
         }
         Schluessel s;
@@ -211,7 +213,7 @@ private:
     {
         const bool abbrechen = m_Zufall.bounded(5) == 0;
         const QString name = WaehleName();
-        m_Protokoll << (abbrechen ? QStringLiteral("open, cancelled") : "open " + name);
+        m_Protokoll << (abbrechen ? QStringLiteral("open, cancelled") : u"open "_s + name);
         if (!abbrechen) {
             m_Plattform->OeffnenAntworten.enqueue(Pfad(name));
         }
@@ -243,7 +245,7 @@ private:
         if (name == QLatin1String("gross.txt")) {
             name = QStringLiteral("a.txt");
         }
-        m_Protokoll << (abbrechen ? QStringLiteral("save as, cancelled") : "save as " + name);
+        m_Protokoll << (abbrechen ? QStringLiteral("save as, cancelled") : u"save as "_s + name);
         if (abbrechen) {
             return;
         }
@@ -261,7 +263,7 @@ private:
 
     void Speichere()
     {
-        m_Protokoll << "save " + QFileInfo(m_Modell.pfad).fileName();
+        m_Protokoll << u"save "_s + QFileInfo(m_Modell.pfad).fileName();
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
         m_Modell.dateien.insert(QFileInfo(m_Modell.pfad).fileName(),
                                 QByteArray::fromStdString(m_Modell.editor + "\r\n"));
@@ -270,7 +272,7 @@ private:
     void Loesche(QStringList& erwartet)
     {
         const bool ja = m_Zufall.bounded(2) == 0;
-        m_Protokoll << (ja ? "delete, yes" : "delete, no");
+        m_Protokoll << (ja ? u"delete, yes"_s : u"delete, no"_s);
         m_Plattform->MeldungsAntworten.enqueue(ja ? Antwort::Ja : Antwort::Nein);
         QTest::keyClick(F().Text1, Qt::Key_L, Qt::ControlModifier);
         if (m_Modell.pfad.isEmpty()) {
@@ -304,7 +306,8 @@ private:
             return QStringLiteral("seed %1, step %2: %3")
                 .arg(saat)
                 .arg(schritt)
-                .arg(m_Protokoll.mid(std::max<qsizetype>(0, m_Protokoll.size() - 8)).join(" | "));
+                .arg(
+                    m_Protokoll.mid(std::max<qsizetype>(0, m_Protokoll.size() - 8)).join(u" | "_s));
         };
         const QStringList gezeigt = m_Plattform->MeldungsTexte();
         bool gleich = gezeigt.size() == erwartet.size();
@@ -312,22 +315,23 @@ private:
             gleich = erwartet[i] == QLatin1String("*") ? !gezeigt[i].isEmpty()
                                                        : erwartet[i] == gezeigt[i];
         }
-        QVERIFY2(gleich, qPrintable(kontext() + "\n  messages: " + gezeigt.join(" / ") +
-                                    "\n  expected: " + erwartet.join(" / ")));
+        QVERIFY2(gleich, qPrintable(kontext() + u"\n  messages: "_s + gezeigt.join(u" / "_s) +
+                                    u"\n  expected: "_s + erwartet.join(u" / "_s)));
         QVERIFY2(F().Text1->AnsiText() == m_Modell.editor,
-                 qPrintable(kontext() + " (editor text)"));
-        QVERIFY2(F().AktuellerPfad() == m_Modell.pfad, qPrintable(kontext() + " (current path)"));
+                 qPrintable(kontext() + u" (editor text)"_s));
+        QVERIFY2(F().AktuellerPfad() == m_Modell.pfad,
+                 qPrintable(kontext() + u" (current path)"_s));
         QVERIFY2(F().windowTitle() == m_Modell.titel,
-                 qPrintable(kontext() + " (caption " + F().windowTitle() + ")"));
-        QVERIFY2(DateienAufPlatte() == m_Modell.dateien, qPrintable(kontext() + " (files)"));
+                 qPrintable(kontext() + u" (caption "_s + F().windowTitle() + u")"_s));
+        QVERIFY2(DateienAufPlatte() == m_Modell.dateien, qPrintable(kontext() + u" (files)"_s));
         m_Plattform->Meldungen.clear();
         QVERIFY2(m_Plattform->MeldungsAntworten.isEmpty() &&
                      m_Plattform->OeffnenAntworten.isEmpty() &&
                      m_Plattform->SpeichernAntworten.isEmpty(),
-                 qPrintable(kontext() + " (an answer was not asked for)"));
+                 qPrintable(kontext() + u" (an answer was not asked for)"_s));
     }
 
-private slots:
+private Q_SLOTS:
     void zufallsFolgen()
     {
         bool ok = false;
@@ -345,11 +349,11 @@ private slots:
         m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
         F().show();
         QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-        LegeDateiAn("a.txt", "Erste Datei\r\nmit 2 Zeilen\r\n");
+        LegeDateiAn(u"a.txt"_s, "Erste Datei\r\nmit 2 Zeilen\r\n");
         static const char binaer[] = "\x80\xA4\xFE lone\rCR and\nLF\0NUL";
-        LegeDateiAn("b.cry", QByteArray(binaer, sizeof binaer - 1));
-        LegeDateiAn("gross.txt", QByteArray(40000, 'x'));
-        QVERIFY(QDir(m_Ordner.path()).mkdir("ordner"));
+        LegeDateiAn(u"b.cry"_s, QByteArray(binaer, sizeof binaer - 1));
+        LegeDateiAn(u"gross.txt"_s, QByteArray(40000, 'x'));
+        QVERIFY(QDir(m_Ordner.path()).mkdir(u"ordner"_s));
 
         for (int schritt = 1; schritt <= schritte; ++schritt) {
             QStringList erwartet;
@@ -376,7 +380,7 @@ private slots:
                 break;
             case 6:
                 if (warTransform) {
-                    m_Protokoll << "undo";
+                    m_Protokoll << u"undo"_s;
                     QTest::keyClick(F().Text1, Qt::Key_Z, Qt::ControlModifier);
                     m_Modell.editor = m_Modell.vorTransform;
                 } else if (warGeladen) {
@@ -387,7 +391,7 @@ private slots:
                 }
                 break;
             case 7:
-                m_Protokoll << "new";
+                m_Protokoll << u"new"_s;
                 QTest::keyClick(F().Text1, Qt::Key_N, Qt::ControlModifier);
                 m_Modell.editor.clear();
                 m_Modell.geladenZuletzt = true;
@@ -405,7 +409,7 @@ private slots:
                 if (eigene) {
                     Speichere();
                 } else {
-                    m_Protokoll << "save without own file:";
+                    m_Protokoll << u"save without own file:"_s;
                     SpeichereUnter(erwartet);
                     QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
                 }
@@ -424,8 +428,8 @@ private slots:
                 return;
             }
             // The big file must stay for the size refusal; put it back after a deletion.
-            if (!m_Modell.dateien.contains("gross.txt")) {
-                LegeDateiAn("gross.txt", QByteArray(40000, 'x'));
+            if (!m_Modell.dateien.contains(u"gross.txt"_s)) {
+                LegeDateiAn(u"gross.txt"_s, QByteArray(40000, 'x'));
             }
         }
     }

@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -31,11 +32,12 @@ namespace velmora {
 // Readable values when a comparison fails.
 char* toString(const SchriftWahl& w)
 {
-    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4, \"%5\"}")
-                               .arg(w.Name)
-                               .arg(w.Groesse)
-                               .arg(w.Fett ? "fett" : "normal", w.Kursiv ? "kursiv" : "gerade")
-                               .arg(w.Stil));
+    return QTest::toString(
+        QStringLiteral("{\"%1\", %2, %3, %4, \"%5\"}")
+            .arg(w.Name)
+            .arg(w.Groesse)
+            .arg(w.Fett ? u"fett"_s : u"normal"_s, w.Kursiv ? u"kursiv"_s : u"gerade"_s)
+            .arg(w.Stil));
 }
 } // namespace velmora
 
@@ -57,7 +59,7 @@ private:
         F().mnuAuswahl->trigger();
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
@@ -101,10 +103,10 @@ private slots:
     {
         QTest::addColumn<SchriftWahl>("wahl");
         // clang-format off
-        QTest::newRow("regular")     << SchriftWahl{"Liberation Serif", 12, false, false, "Regular"};
-        QTest::newRow("bold")        << SchriftWahl{"Liberation Mono", 10, true, false, "Bold"};
-        QTest::newRow("italic")      << SchriftWahl{"Liberation Sans", 16, false, true, "Italic"};
-        QTest::newRow("bold italic") << SchriftWahl{"DejaVu Serif", 9.5, true, true, "Bold Italic"};
+        QTest::newRow("regular")     << SchriftWahl{u"Liberation Serif"_s, 12, false, false, u"Regular"_s};
+        QTest::newRow("bold")        << SchriftWahl{u"Liberation Mono"_s, 10, true, false, u"Bold"_s};
+        QTest::newRow("italic")      << SchriftWahl{u"Liberation Sans"_s, 16, false, true, u"Italic"_s};
+        QTest::newRow("bold italic") << SchriftWahl{u"DejaVu Serif"_s, 9.5, true, true, u"Bold Italic"_s};
         // clang-format on
     }
 
@@ -141,9 +143,9 @@ private slots:
         // clang-format off
         QTest::newRow("dialog fails")   << true  << nichts << "Das Schriftfenster kann nicht geöffnet werden."
                                         << "" << false;
-        QTest::newRow("size 0 refused") << false << SchriftWahl{"Liberation Serif", 0, false, true, "Italic"}
+        QTest::newRow("size 0 refused") << false << SchriftWahl{u"Liberation Serif"_s, 0, false, true, u"Italic"_s}
                                         << "Ungültiger Eigenschaftswert" << "Liberation Serif" << true;
-        QTest::newRow("no name")        << false << SchriftWahl{"", 12, false, true, "Italic"}
+        QTest::newRow("no name")        << false << SchriftWahl{u""_s, 12, false, true, u"Italic"_s}
                                         << "Ungültiger Eigenschaftswert" << "" << true;
         // clang-format on
     }
@@ -185,8 +187,8 @@ private slots:
         // clang-format off
         QTest::newRow("first opening, cancel")  << Anfang << false;
         QTest::newRow("first opening, confirm") << Anfang << true;
-        QTest::newRow("remembered italic")      << SchriftWahl{"Liberation Sans", 12, false, true, "Italic"} << true;
-        QTest::newRow("remembered bold")        << SchriftWahl{"Liberation Serif", 20, true, false, "Bold"} << false;
+        QTest::newRow("remembered italic")      << SchriftWahl{u"Liberation Sans"_s, 12, false, true, u"Italic"_s} << true;
+        QTest::newRow("remembered bold")        << SchriftWahl{u"Liberation Serif"_s, 20, true, false, u"Bold"_s} << false;
         // clang-format on
     }
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 class tst_frmHaupt : public QObject
 {
@@ -28,7 +29,7 @@ private:
     std::unique_ptr<test::FakePlattform> m_Plattform;
     std::unique_ptr<frmHaupt> m_Fenster;
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
@@ -88,26 +89,26 @@ private slots:
         QTest::addColumn<QString>("tag");
         const QString f = QStringLiteral("TT:[%1] (BC:V/FC:B/FS:V)");
         // clang-format off
-        QTest::newRow("cmdNew")    << "cmdNew"    << QRect(6, 5, 33, 33)   << f.arg("Neu");
-        QTest::newRow("cmdOpen")   << "cmdOpen"   << QRect(39, 5, 33, 33)  << f.arg("Datei öffnen");
-        QTest::newRow("cmdSave")   << "cmdSave"   << QRect(76, 5, 33, 33)  << f.arg("Datei speichern");
-        QTest::newRow("cmdDelete") << "cmdDelete" << QRect(109, 5, 33, 33) << f.arg("Datei löschen");
-        QTest::newRow("cmdPrint")  << "cmdPrint"  << QRect(146, 5, 33, 33) << f.arg("Datei drucken");
-        QTest::newRow("cmdCode")   << "cmdCode"   << QRect(183, 5, 33, 33) << f.arg("Verschlüsseln");
-        QTest::newRow("cmdDecode") << "cmdDecode" << QRect(216, 5, 33, 33) << f.arg("Entschlüsseln");
-        QTest::newRow("cmdHelp")   << "cmdHelp"   << QRect(253, 5, 33, 33) << f.arg("Hilfe");
+        QTest::newRow("cmdNew")    << "cmdNew"    << QRect(6, 5, 33, 33)   << f.arg(u"Neu"_s);
+        QTest::newRow("cmdOpen")   << "cmdOpen"   << QRect(39, 5, 33, 33)  << f.arg(u"Datei öffnen"_s);
+        QTest::newRow("cmdSave")   << "cmdSave"   << QRect(76, 5, 33, 33)  << f.arg(u"Datei speichern"_s);
+        QTest::newRow("cmdDelete") << "cmdDelete" << QRect(109, 5, 33, 33) << f.arg(u"Datei löschen"_s);
+        QTest::newRow("cmdPrint")  << "cmdPrint"  << QRect(146, 5, 33, 33) << f.arg(u"Datei drucken"_s);
+        QTest::newRow("cmdCode")   << "cmdCode"   << QRect(183, 5, 33, 33) << f.arg(u"Verschlüsseln"_s);
+        QTest::newRow("cmdDecode") << "cmdDecode" << QRect(216, 5, 33, 33) << f.arg(u"Entschlüsseln"_s);
+        QTest::newRow("cmdHelp")   << "cmdHelp"   << QRect(253, 5, 33, 33) << f.arg(u"Hilfe"_s);
         QTest::newRow("Text1")     << "Text1"     << QRect(5, 55, 521, 220) << QString();
         QTest::newRow("Rahmen2")   << "Rahmen2"   << QRect(7, 283, 207, 66) << QString();
         QTest::newRow("SSPanel1")  << "SSPanel1"  << QRect(5, 18, 59, 19)  << QString();
         QTest::newRow("txtKey")    << "txtKey"    << QRect(67, 18, 117, 19)
-                                   << f.arg("Bitte geben sie ein Schlüsselwort ein!");
+                                   << f.arg(u"Bitte geben sie ein Schlüsselwort ein!"_s);
         QTest::newRow("SSPanel2")  << "SSPanel2"  << QRect(6, 44, 95, 14)  << QString();
-        QTest::newRow("txtLetter") << "txtLetter" << QRect(105, 41, 17, 21) << f.arg("Schlüsselbuchstabe");
+        QTest::newRow("txtLetter") << "txtLetter" << QRect(105, 41, 17, 21) << f.arg(u"Schlüsselbuchstabe"_s);
         QTest::newRow("vsbLetter") << "vsbLetter" << QRect(122, 41, 13, 21)
-                                   << f.arg("Wählen sie hier den Schlüsselbuchstaben!");
+                                   << f.arg(u"Wählen sie hier den Schlüsselbuchstaben!"_s);
         QTest::newRow("Rahmen1")   << "Rahmen1"   << QRect(192, 124, 137, 66) << QString();
-        QTest::newRow("optNorm")   << "optNorm"   << QRect(14, 20, 76, 18) << f.arg("Einfache Verschlüsselung");
-        QTest::newRow("optSicher") << "optSicher" << QRect(14, 45, 55, 14) << f.arg("Sichere Verschlüsselung");
+        QTest::newRow("optNorm")   << "optNorm"   << QRect(14, 20, 76, 18) << f.arg(u"Einfache Verschlüsselung"_s);
+        QTest::newRow("optSicher") << "optSicher" << QRect(14, 45, 55, 14) << f.arg(u"Sichere Verschlüsselung"_s);
         QTest::newRow("lblVerzeichnis") << "lblVerzeichnis" << QRect(355, 293, 5, 13) << QString();
         // clang-format on
     }
@@ -183,7 +184,7 @@ private slots:
         for (QAction* a : m_Fenster->menuBar()->actions()) {
             titel << a->text();
         }
-        QCOMPARE(titel, (QStringList{"&Datei", "&Schrift", "&Hilfe"}));
+        QCOMPARE(titel, (QStringList{u"&Datei"_s, u"&Schrift"_s, u"&Hilfe"_s}));
     }
 
     void schluesselbuchstabe()
@@ -201,7 +202,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.txtLetter->setFocus();
-        QTest::keyClicks(f.txtLetter, "b");
+        QTest::keyClicks(f.txtLetter, u"b"_s);
         QTest::keyClick(f.txtLetter, Qt::Key_Backspace);
         QCOMPARE(f.txtLetter->text(), QStringLiteral("Z"));
     }

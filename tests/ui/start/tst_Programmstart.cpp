@@ -129,7 +129,7 @@ private:
         return haupt;
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();

@@ -27,7 +27,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Fenster = std::make_unique<QWidget>();

@@ -49,7 +49,7 @@ private:
         T().VerfolgeMaus();
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         // Away from where the window opens: the offscreen platform sends crossing events

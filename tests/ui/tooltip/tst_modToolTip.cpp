@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 using Aufruf = test::FakePlattform::FensterAufruf;
 
 namespace {
@@ -103,7 +104,7 @@ private:
         return m_Probe->findChild<QWidget*>(name);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
@@ -309,12 +310,12 @@ private slots:
         const QString tnr = QStringLiteral("Times New Roman");
         // "-" stands for a tooltip with an empty text: its font choice still applies.
         // clang-format off
-        QTest::newRow("bold first")                   << QStringList{"B"}           << ms  << 8.25 << true  << false;
-        QTest::newRow("unknown code first")           << QStringList{"Q"}           << ms  << 8.25 << false << false;
-        QTest::newRow("TimesNewRoman10, then bold")   << QStringList{"V", "B"}      << tnr << 10.0 << true  << false;
-        QTest::newRow("bold italic, then TNR10")      << QStringList{"X", "V"}      << tnr << 10.0 << true  << true;
-        QTest::newRow("TNR10, italic, then plain")    << QStringList{"V", "I", "P"} << tnr << 10.0 << false << false;
-        QTest::newRow("bold, then empty text italic") << QStringList{"B", "-I"}     << ms  << 8.25 << false << true;
+        QTest::newRow("bold first")                   << QStringList{u"B"_s}           << ms  << 8.25 << true  << false;
+        QTest::newRow("unknown code first")           << QStringList{u"Q"_s}           << ms  << 8.25 << false << false;
+        QTest::newRow("TimesNewRoman10, then bold")   << QStringList{u"V"_s, u"B"_s}      << tnr << 10.0 << true  << false;
+        QTest::newRow("bold italic, then TNR10")      << QStringList{u"X"_s, u"V"_s}      << tnr << 10.0 << true  << true;
+        QTest::newRow("TNR10, italic, then plain")    << QStringList{u"V"_s, u"I"_s, u"P"_s} << tnr << 10.0 << false << false;
+        QTest::newRow("bold, then empty text italic") << QStringList{u"B"_s, u"-I"_s}     << ms  << 8.25 << false << true;
         // clang-format on
     }
 
