@@ -310,7 +310,7 @@ bool EditorFeld::Passt(QStringView neu)
     if (AnsiLaenge() - weg + DokumentBytes(neu, m_Art) <= GroessterText) {
         return true;
     }
-    emit ZuLang();
+    Q_EMIT ZuLang();
     return false;
 }
 

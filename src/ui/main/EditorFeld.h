@@ -59,7 +59,7 @@ public:
     // The estimated bytes of the documents kept for those steps.
     qsizetype VerlaufsKosten() const;
 
-public slots:
+public Q_SLOTS:
     // Hide QPlainTextEdit's own, which know only the shown document.
     void undo();
     void redo();

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -260,11 +261,11 @@ private Q_SLOTS:
     {
         m_Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_Ordner->isValid());
-        QVERIFY(Schreibe(Pfad("a.txt"), InhaltA));
-        QVERIFY(Schreibe(Pfad("b.txt"), InhaltB));
-        QVERIFY(Schreibe(Pfad("gross.txt"), QByteArray(40000, 'x')));
-        QVERIFY(QDir().mkpath(Pfad("ordner")));
-        QVERIFY(::mkfifo(QFile::encodeName(Pfad("fifo")).constData(), 0600) == 0);
+        QVERIFY(Schreibe(Pfad(u"a.txt"_s), InhaltA));
+        QVERIFY(Schreibe(Pfad(u"b.txt"_s), InhaltB));
+        QVERIFY(Schreibe(Pfad(u"gross.txt"_s), QByteArray(40000, 'x')));
+        QVERIFY(QDir().mkpath(Pfad(u"ordner"_s)));
+        QVERIFY(::mkfifo(QFile::encodeName(Pfad(u"fifo"_s)).constData(), 0600) == 0);
 
         m_Plattform = std::make_unique<test::FakePlattform>();
         m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
@@ -308,74 +309,74 @@ private Q_SLOTS:
         QTest::newRow("start")
             << QStringList{} << QByteArray() << "" << "Velmora" << "" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("new: text emptied, dialog name kept")
-            << QStringList{"oeffne a.txt", "tippe xy", "neu"}
-            << QByteArray() << neu << tNeu << a << QStringList{} << "txtKey" << QStringList{"a.txt"};
+            << QStringList{u"oeffne a.txt"_s, u"tippe xy"_s, u"neu"_s}
+            << QByteArray() << neu << tNeu << a << QStringList{} << "txtKey" << QStringList{u"a.txt"_s};
         QTest::newRow("new right after start")
-            << QStringList{"neu"} << QByteArray() << neu << tNeu << "" << QStringList{} << "txtKey" << QStringList{};
+            << QStringList{u"neu"_s} << QByteArray() << neu << tNeu << "" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: file read")
-            << QStringList{"oeffne a.txt"} << InhaltA << a << tA << a << QStringList{} << "txtKey" << QStringList{"a.txt"};
+            << QStringList{u"oeffne a.txt"_s} << InhaltA << a << tA << a << QStringList{} << "txtKey" << QStringList{u"a.txt"_s};
         QTest::newRow("open: a second file replaces the first")
-            << QStringList{"oeffne a.txt", "oeffne b.txt"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne b.txt"_s}
             << InhaltB << "%D/b.txt" << "Velmora  - b.txt" << "%D/b.txt" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: cancelled, file not read again")
-            << QStringList{"oeffne a.txt", "tippe Z", "aendere a.txt", "oeffne -"}
+            << QStringList{u"oeffne a.txt"_s, u"tippe Z"_s, u"aendere a.txt"_s, u"oeffne -"_s}
             << "Z" + InhaltA << a << tA << a << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: cancelled at start")
-            << QStringList{"oeffne -"} << QByteArray() << "" << "Velmora" << "" << QStringList{} << "txtKey" << QStringList{};
+            << QStringList{u"oeffne -"_s} << QByteArray() << "" << "Velmora" << "" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: missing file")
-            << QStringList{"oeffne a.txt", "oeffne fehlt.txt"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne fehlt.txt"_s}
             << InhaltA << a << tA << "%D/fehlt.txt" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: missing folder")
-            << QStringList{"oeffne a.txt", "oeffne weg/b.txt"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne weg/b.txt"_s}
             << InhaltA << a << tA << "%D/weg/b.txt" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: a directory")
-            << QStringList{"oeffne a.txt", "oeffne ordner"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne ordner"_s}
             << InhaltA << a << tA << "%D/ordner" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: a pipe without writer does not block")
-            << QStringList{"oeffne a.txt", "oeffne fifo"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne fifo"_s}
             << InhaltA << a << tA << "%D/fifo" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: no read permission")
-            << QStringList{"sperre b.txt", "oeffne a.txt", "oeffne b.txt"}
+            << QStringList{u"sperre b.txt"_s, u"oeffne a.txt"_s, u"oeffne b.txt"_s}
             << InhaltA << a << tA << "%D/b.txt" << QStringList{} << "txtKey" << QStringList{};
         QTest::newRow("open: too large")
-            << QStringList{"oeffne a.txt", "oeffne gross.txt"}
-            << InhaltA << a << tA << "%D/gross.txt" << QStringList{zuGross} << "txtKey" << QStringList{"gross.txt"};
+            << QStringList{u"oeffne a.txt"_s, u"oeffne gross.txt"_s}
+            << InhaltA << a << tA << "%D/gross.txt" << QStringList{zuGross} << "txtKey" << QStringList{u"gross.txt"_s};
         QTest::newRow("delete right after start")
-            << QStringList{"loesche"} << QByteArray() << "" << "Velmora" << "" << QStringList{keine} << "Text1" << QStringList{};
+            << QStringList{u"loesche"_s} << QByteArray() << "" << "Velmora" << "" << QStringList{keine} << "Text1" << QStringList{};
         QTest::newRow("delete: no")
-            << QStringList{"oeffne a.txt", "neu", "loesche nein"}
-            << QByteArray() << a << tA << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"a.txt"};
+            << QStringList{u"oeffne a.txt"_s, u"neu"_s, u"loesche nein"_s}
+            << QByteArray() << a << tA << a << QStringList{frage(u"%D/a.txt"_s)} << "Text1" << QStringList{u"a.txt"_s};
         QTest::newRow("delete: yes")
-            << QStringList{"oeffne a.txt", "loesche ja"}
-            << QByteArray() << a << "Velmora" << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"!a.txt", "b.txt"};
+            << QStringList{u"oeffne a.txt"_s, u"loesche ja"_s}
+            << QByteArray() << a << "Velmora" << a << QStringList{frage(u"%D/a.txt"_s)} << "Text1" << QStringList{u"!a.txt"_s, u"b.txt"_s};
         QTest::newRow("delete: yes, deleting failed")
-            << QStringList{"oeffne a.txt", "entferne a.txt", "loesche ja"}
-            << InhaltA << a << tA << a << QStringList{frage("%D/a.txt"), nichtGefunden, keine} << "Text1" << QStringList{};
+            << QStringList{u"oeffne a.txt"_s, u"entferne a.txt"_s, u"loesche ja"_s}
+            << InhaltA << a << tA << a << QStringList{frage(u"%D/a.txt"_s), nichtGefunden, keine} << "Text1" << QStringList{};
         QTest::newRow("delete: yes, a directory under the name")
-            << QStringList{"oeffne a.txt", "entferne a.txt", "ordner a.txt", "loesche ja"}
+            << QStringList{u"oeffne a.txt"_s, u"entferne a.txt"_s, u"ordner a.txt"_s, u"loesche ja"_s}
             << InhaltA << a << tA << a
-            << QStringList{frage("%D/a.txt"), fehler("Fehler beim Zugriff auf Pfad/Datei"), keine} << "Text1" << QStringList{"a.txt"};
+            << QStringList{frage(u"%D/a.txt"_s), fehler(u"Fehler beim Zugriff auf Pfad/Datei"_s), keine} << "Text1" << QStringList{u"a.txt"_s};
         QTest::newRow("delete after New, nothing chosen: yes")
-            << QStringList{"neu", "loesche ja", "loesche"}
-            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(""), nichtGefunden, keine, keine} << "Text1" << QStringList{};
+            << QStringList{u"neu"_s, u"loesche ja"_s, u"loesche"_s}
+            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(u""_s), nichtGefunden, keine, keine} << "Text1" << QStringList{};
         QTest::newRow("delete after New, nothing chosen: no")
-            << QStringList{"neu", "loesche nein", "loesche"}
-            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(""), keine} << "Text1" << QStringList{};
+            << QStringList{u"neu"_s, u"loesche nein"_s, u"loesche"_s}
+            << QByteArray() << "" << "Velmora  - " << "" << QStringList{frage(u""_s), keine} << "Text1" << QStringList{};
         QTest::newRow("open, New, delete: the opened file goes")
-            << QStringList{"oeffne a.txt", "neu", "tippe neuer Text", "loesche ja"}
-            << QByteArray() << a << "Velmora" << a << QStringList{frage("%D/a.txt")} << "Text1" << QStringList{"!a.txt"};
+            << QStringList{u"oeffne a.txt"_s, u"neu"_s, u"tippe neuer Text"_s, u"loesche ja"_s}
+            << QByteArray() << a << "Velmora" << a << QStringList{frage(u"%D/a.txt"_s)} << "Text1" << QStringList{u"!a.txt"_s};
         QTest::newRow("delete twice")
-            << QStringList{"oeffne a.txt", "loesche ja", "loesche ja"}
+            << QStringList{u"oeffne a.txt"_s, u"loesche ja"_s, u"loesche ja"_s}
             << QByteArray() << a << tA << a
-            << QStringList{frage("%D/a.txt"), frage("%D/a.txt"), nichtGefunden, keine} << "Text1" << QStringList{"!a.txt"};
+            << QStringList{frage(u"%D/a.txt"_s), frage(u"%D/a.txt"_s), nichtGefunden, keine} << "Text1" << QStringList{u"!a.txt"_s};
         QTest::newRow("delete after a refused large file: that file goes")
-            << QStringList{"neu", "oeffne gross.txt", "loesche ja"}
+            << QStringList{u"neu"_s, u"oeffne gross.txt"_s, u"loesche ja"_s}
             << QByteArray() << "%D/gross.txt" << "Velmora" << "%D/gross.txt"
-            << QStringList{zuGross, frage("%D/gross.txt")} << "Text1" << QStringList{"!gross.txt", "a.txt"};
+            << QStringList{zuGross, frage(u"%D/gross.txt"_s)} << "Text1" << QStringList{u"!gross.txt"_s, u"a.txt"_s};
         QTest::newRow("delete after Save As: the saved file goes")
-            << QStringList{"tippe neu", "unter neu.cry", "loesche ja"}
+            << QStringList{u"tippe neu"_s, u"unter neu.cry"_s, u"loesche ja"_s}
             << QByteArray() << "%D/neu.cry" << "Velmora" << "%D/neu.cry"
-            << QStringList{frage("%D/neu.cry")} << "Text1" << QStringList{"!neu.cry"};
+            << QStringList{frage(u"%D/neu.cry"_s)} << "Text1" << QStringList{u"!neu.cry"_s};
         // clang-format on
     }
 
@@ -411,7 +412,7 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(Pfad(fehlt ? d.mid(1) : d)) != fehlt, qPrintable(d));
         }
         // Only Save As asks for a file name, and no step writes to the new text's path.
-        QCOMPARE(m_Plattform->SpeichernFragen.size(), schritte.filter("unter").size());
+        QCOMPARE(m_Plattform->SpeichernFragen.size(), schritte.filter(u"unter"_s).size());
         QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
     }
 
@@ -427,20 +428,20 @@ private Q_SLOTS:
         const QString tNeu = QStringLiteral("Velmora  - Neu.txt");
         // clang-format off
         QTest::newRow("Open after typing")
-            << QStringList{"oeffne a.txt", "tippe X", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+            << QStringList{u"oeffne a.txt"_s, u"tippe X"_s, u"oeffne b.txt"_s} << InhaltB << tB << "b.txt";
         QTest::newRow("Open after a transform")
-            << QStringList{"oeffne a.txt", "verschluessele", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+            << QStringList{u"oeffne a.txt"_s, u"verschluessele"_s, u"oeffne b.txt"_s} << InhaltB << tB << "b.txt";
         QTest::newRow("Open after undoing a transform")
-            << QStringList{"oeffne a.txt", "verschluessele", "zurueck", "oeffne b.txt"} << InhaltB << tB << "b.txt";
+            << QStringList{u"oeffne a.txt"_s, u"verschluessele"_s, u"zurueck"_s, u"oeffne b.txt"_s} << InhaltB << tB << "b.txt";
         QTest::newRow("New after typing")
-            << QStringList{"oeffne a.txt", "tippe X", "neu"} << QByteArray() << tNeu << "c.txt";
+            << QStringList{u"oeffne a.txt"_s, u"tippe X"_s, u"neu"_s} << QByteArray() << tNeu << "c.txt";
         QTest::newRow("New after a transform")
-            << QStringList{"oeffne a.txt", "verschluessele", "neu"} << QByteArray() << tNeu << "c.txt";
+            << QStringList{u"oeffne a.txt"_s, u"verschluessele"_s, u"neu"_s} << QByteArray() << tNeu << "c.txt";
         QTest::newRow("Delete after typing")
-            << QStringList{"oeffne a.txt", "tippe X", "oeffne b.txt", "tippe Y", "loesche ja"}
+            << QStringList{u"oeffne a.txt"_s, u"tippe X"_s, u"oeffne b.txt"_s, u"tippe Y"_s, u"loesche ja"_s}
             << QByteArray() << "Velmora" << "c.txt";
         QTest::newRow("Delete after a transform")
-            << QStringList{"oeffne a.txt", "oeffne b.txt", "verschluessele", "loesche ja"}
+            << QStringList{u"oeffne a.txt"_s, u"oeffne b.txt"_s, u"verschluessele"_s, u"loesche ja"_s}
             << QByteArray() << "Velmora" << "c.txt";
         // clang-format on
     }
@@ -465,10 +466,10 @@ private Q_SLOTS:
         }
 
         QMap<QString, QByteArray> vorher;
-        for (const QString& name : QStringList{"a.txt", "b.txt", "c.txt"}) {
+        for (const QString& name : QStringList{u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}) {
             vorher.insert(name, Lies(Pfad(name)));
         }
-        m_Plattform->SpeichernAntworten.enqueue(Pfad("c.txt"));
+        m_Plattform->SpeichernAntworten.enqueue(Pfad(u"c.txt"_s));
         F().Text1->setFocus();
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
         for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
@@ -483,12 +484,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("speichern");
         // clang-format off
         QTest::newRow("start")              << QStringList{} << "%S/" << "%S/Neu.txt";
-        QTest::newRow("after New")          << QStringList{"neu"} << "%S/" << "%S/Neu.txt";
-        QTest::newRow("after Open")         << QStringList{"oeffne a.txt"} << "%D/a.txt" << "%D/a.txt";
-        QTest::newRow("after Open and New") << QStringList{"oeffne a.txt", "neu"} << "%D/a.txt" << "%D/Neu.txt";
-        QTest::newRow("after a refused Open") << QStringList{"oeffne a.txt", "oeffne fehlt.txt"} << "%D/fehlt.txt" << "%D/a.txt";
-        QTest::newRow("after Save As")      << QStringList{"unter ordner/c.cry"} << "%D/ordner/c.cry" << "%D/ordner/c.cry";
-        QTest::newRow("after Delete")       << QStringList{"oeffne a.txt", "loesche ja"} << "%D/a.txt" << "%D/Neu.txt";
+        QTest::newRow("after New")          << QStringList{u"neu"_s} << "%S/" << "%S/Neu.txt";
+        QTest::newRow("after Open")         << QStringList{u"oeffne a.txt"_s} << "%D/a.txt" << "%D/a.txt";
+        QTest::newRow("after Open and New") << QStringList{u"oeffne a.txt"_s, u"neu"_s} << "%D/a.txt" << "%D/Neu.txt";
+        QTest::newRow("after a refused Open") << QStringList{u"oeffne a.txt"_s, u"oeffne fehlt.txt"_s} << "%D/fehlt.txt" << "%D/a.txt";
+        QTest::newRow("after Save As")      << QStringList{u"unter ordner/c.cry"_s} << "%D/ordner/c.cry" << "%D/ordner/c.cry";
+        QTest::newRow("after Delete")       << QStringList{u"oeffne a.txt"_s, u"loesche ja"_s} << "%D/a.txt" << "%D/Neu.txt";
         // clang-format on
     }
 
@@ -500,10 +501,10 @@ private Q_SLOTS:
         QVERIFY(Schritte(schritte));
         m_Plattform->OeffnenFragen.clear();
         m_Plattform->SpeichernFragen.clear();
-        QVERIFY(Schritt("oeffne -"));
-        QVERIFY(Schritt("unter -"));
+        QVERIFY(Schritt(u"oeffne -"_s));
+        QVERIFY(Schritt(u"unter -"_s));
 
-        const QStringList filter{"Textdateien (*.txt)", "Cryptdateien (*.cry)"};
+        const QStringList filter{u"Textdateien (*.txt)"_s, u"Cryptdateien (*.cry)"_s};
         QCOMPARE(m_Plattform->OeffnenFragen.size(), 1);
         QCOMPARE(m_Plattform->SpeichernFragen.size(), 1);
         for (const auto& w : {m_Plattform->OeffnenFragen[0], m_Plattform->SpeichernFragen[0]}) {
@@ -568,30 +569,30 @@ private Q_SLOTS:
         QFETCH(bool, gelesen);
         QByteArray inhalt(groesse, 'q');
         inhalt[0] = 'A';
-        QVERIFY(Schreibe(Pfad("g.txt"), inhalt));
-        QVERIFY(Schritte({"oeffne a.txt", "neu", "tippe Neuer Text"}));
+        QVERIFY(Schreibe(Pfad(u"g.txt"_s), inhalt));
+        QVERIFY(Schritte({u"oeffne a.txt"_s, u"neu"_s, u"tippe Neuer Text"_s}));
         const Zustand vorher = Jetzt();
 
-        QVERIFY(Schritt("oeffne g.txt"));
+        QVERIFY(Schritt(u"oeffne g.txt"_s));
         if (gelesen) {
             QCOMPARE(Bytes(F().Text1->AnsiText()), inhalt);
             QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - g.txt"));
             QVERIFY(m_Plattform->Meldungen.isEmpty());
             return;
         }
-        QCOMPARE(Meldungen(), QStringList{"16|Fehler!|txtKey|Datei zu Groß für den Editor!"});
+        QCOMPARE(Meldungen(), QStringList{u"16|Fehler!|txtKey|Datei zu Groß für den Editor!"_s});
         QVERIFY(Jetzt().Text == vorher.Text);
         QCOMPARE(F().AktuellerPfad(), vorher.Pfad);
         QCOMPARE(F().windowTitle(), vorher.Titel);
-        QCOMPARE(F().DialogDateiname(), Pfad("g.txt"));
+        QCOMPARE(F().DialogDateiname(), Pfad(u"g.txt"_s));
 
         // The refused file is closed again: Delete asks about it and removes it.
-        QVERIFY(Schritt("loesche ja"));
+        QVERIFY(Schritt(u"loesche ja"_s));
         QCOMPARE(m_Plattform->Meldungen.size(), 2);
         QCOMPARE(m_Plattform->Meldungen[1].Text,
-                 QStringLiteral("Wollen sie die Datei %1 wirklich löschen?").arg(Pfad("g.txt")));
-        QVERIFY(!QFileInfo::exists(Pfad("g.txt")));
-        QVERIFY(QFileInfo::exists(Pfad("a.txt")));
+                 QStringLiteral("Wollen sie die Datei %1 wirklich löschen?").arg(Pfad(u"g.txt"_s)));
+        QVERIFY(!QFileInfo::exists(Pfad(u"g.txt"_s)));
+        QVERIFY(QFileInfo::exists(Pfad(u"a.txt"_s)));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora"));
     }
 
@@ -622,8 +623,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, datei);
         QFETCH(QString, angezeigt);
         QFETCH(QByteArray, umbruch);
-        QVERIFY(Schreibe(Pfad("c.txt"), datei));
-        QVERIFY(Schritt("oeffne c.txt"));
+        QVERIFY(Schreibe(Pfad(u"c.txt"_s), datei));
+        QVERIFY(Schritt(u"oeffne c.txt"_s));
         QCOMPARE(F().Text1->toPlainText(), angezeigt);
         QCOMPARE(F().Text1->document()->blockCount(), angezeigt.count(u'\n') + 1);
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
@@ -638,7 +639,7 @@ private Q_SLOTS:
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
 
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Lies(Pfad("c.txt")), datei + umbruch);
+        QCOMPARE(Lies(Pfad(u"c.txt"_s)), datei + umbruch);
         QVERIFY(m_Plattform->SpeichernFragen.isEmpty());
     }
 
@@ -663,8 +664,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, datei);
         QFETCH(QString, angezeigt);
         QFETCH(QByteArray, umbruch);
-        QVERIFY(Schreibe(Pfad("u.txt"), datei));
-        QVERIFY(Schritt("oeffne u.txt"));
+        QVERIFY(Schreibe(Pfad(u"u.txt"_s), datei));
+        QVERIFY(Schritt(u"oeffne u.txt"_s));
         QCOMPARE(F().Text1->toPlainText(), angezeigt);
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
 
@@ -677,8 +678,8 @@ private Q_SLOTS:
             WandleUtf8(datei.toStdString(), [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
         QCOMPARE(Bytes(F().Text1->AnsiText()), Bytes(verschluesselt));
         QVERIFY(!F().Text1->toPlainText().contains(u'?'));
-        QVERIFY(Schritt("speichere"));
-        QCOMPARE(Lies(Pfad("u.txt")), Bytes(verschluesselt) + umbruch);
+        QVERIFY(Schritt(u"speichere"_s));
+        QCOMPARE(Lies(Pfad(u"u.txt"_s)), Bytes(verschluesselt) + umbruch);
         F().cmdDecode->click();
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
 
@@ -695,7 +696,7 @@ private Q_SLOTS:
         QVERIFY(Bytes(F().Text1->AnsiText()).endsWith("\xF0\x9F\x98\x80\xC5\x93"));
 
         // New: a new text is Windows-1252 again.
-        QVERIFY(Schritt("neu"));
+        QVERIFY(Schritt(u"neu"_s));
         Tippe(QStringLiteral("\u0153"));
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153"));
         Tippe(QStringLiteral("\U0001F600"));
@@ -715,17 +716,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, datei);
         // Without a CR LF pair the bytes make an LF document, which gets LF appended.
         const QByteArray umbruch = datei.contains("\r\n") || !datei.contains('\n') ? "\r\n" : "\n";
-        QVERIFY(Schreibe(Pfad("d.cry"), datei));
-        QVERIFY(Schritt("oeffne d.cry"));
+        QVERIFY(Schreibe(Pfad(u"d.cry"_s), datei));
+        QVERIFY(Schritt(u"oeffne d.cry"_s));
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
-        QVERIFY(Schritt("speichere"));
-        QCOMPARE(Lies(Pfad("d.cry")), datei + umbruch);
+        QVERIFY(Schritt(u"speichere"_s));
+        QCOMPARE(Lies(Pfad(u"d.cry"_s)), datei + umbruch);
 
         // Each cycle adds exactly one line break, also at the size limit.
-        QVERIFY(Schritt("oeffne d.cry"));
+        QVERIFY(Schritt(u"oeffne d.cry"_s));
         QCOMPARE(Bytes(F().Text1->AnsiText()), datei + umbruch);
-        QVERIFY(Schritt("unter e.txt"));
-        QCOMPARE(Lies(Pfad("e.txt")), datei + umbruch + umbruch);
+        QVERIFY(Schritt(u"unter e.txt"_s));
+        QCOMPARE(Lies(Pfad(u"e.txt"_s)), datei + umbruch + umbruch);
         // Past 32,767 bytes the file is written, and the user hears that Open will refuse it.
         const qsizetype groesse = datei.size() + 2 * umbruch.size();
         const QStringList warnung{
@@ -755,9 +756,10 @@ private Q_SLOTS:
         QFETCH(int, bytes);
         QFETCH(QString, weg);
         QFETCH(QString, groesse);
-        QVERIFY(Schreibe(Pfad("w.txt"), QByteArray(bytes, 'w')));
-        QVERIFY(Schritt("oeffne w.txt"));
-        const QString ziel = Pfad(weg.section(u' ', 1).isEmpty() ? "w.txt" : weg.section(u' ', 1));
+        QVERIFY(Schreibe(Pfad(u"w.txt"_s), QByteArray(bytes, 'w')));
+        QVERIFY(Schritt(u"oeffne w.txt"_s));
+        const QString ziel =
+            Pfad(weg.section(u' ', 1).isEmpty() ? u"w.txt"_s : weg.section(u' ', 1));
         qsizetype geschrieben = -1;
         QString titel;
         m_Plattform->BeiMeldung = [&](const test::FakePlattform::Meldung&) {
@@ -787,12 +789,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("weg");
         QTest::addColumn<QString>("vorschlag");
         // clang-format off
-        QTest::newRow("at start, menu")                  << QStringList{"tippe abc"} << "menu" << "%S/Neu.txt";
-        QTest::newRow("after New, Ctrl+S")               << QStringList{"neu", "tippe abc"} << "Ctrl+S" << "%S/Neu.txt";
-        QTest::newRow("after Open and New, toolbar")     << QStringList{"oeffne a.txt", "neu", "tippe abc"} << "cmdSave" << "%D/Neu.txt";
-        QTest::newRow("after Delete")                    << QStringList{"oeffne b.txt", "loesche ja", "tippe abc"} << "menu" << "%D/Neu.txt";
+        QTest::newRow("at start, menu")                  << QStringList{u"tippe abc"_s} << "menu" << "%S/Neu.txt";
+        QTest::newRow("after New, Ctrl+S")               << QStringList{u"neu"_s, u"tippe abc"_s} << "Ctrl+S" << "%S/Neu.txt";
+        QTest::newRow("after Open and New, toolbar")     << QStringList{u"oeffne a.txt"_s, u"neu"_s, u"tippe abc"_s} << "cmdSave" << "%D/Neu.txt";
+        QTest::newRow("after Delete")                    << QStringList{u"oeffne b.txt"_s, u"loesche ja"_s, u"tippe abc"_s} << "menu" << "%D/Neu.txt";
         QTest::newRow("after Delete answered No on another text")
-            << QStringList{"oeffne a.txt", "neu", "tippe abc", "loesche nein"} << "Ctrl+S" << "%D/Neu.txt";
+            << QStringList{u"oeffne a.txt"_s, u"neu"_s, u"tippe abc"_s, u"loesche nein"_s} << "Ctrl+S" << "%D/Neu.txt";
         // clang-format on
     }
 
@@ -825,71 +827,71 @@ private Q_SLOTS:
         QCOMPARE(m_Plattform->SpeichernFragen[0].Vorschlag, MitOrdner(vorschlag));
         QVERIFY(Jetzt() == zustand);
         QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::Files), dateienVorher);
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA);
         QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
-        QVERIFY(!QFileInfo::exists(Pfad("Neu.txt")));
-        QVERIFY(m_Plattform->Meldungen.size() == vorher.filter("loesche").size());
+        QVERIFY(!QFileInfo::exists(Pfad(u"Neu.txt"_s)));
+        QVERIFY(m_Plattform->Meldungen.size() == vorher.filter(u"loesche"_s).size());
 
         // Answered: written there, and the window follows the new file.
-        m_Plattform->SpeichernAntworten.enqueue(Pfad("neu.cry"));
+        m_Plattform->SpeichernAntworten.enqueue(Pfad(u"neu.cry"_s));
         speichere();
-        QCOMPARE(Lies(Pfad("neu.cry")), text + "\r\n");
-        QCOMPARE(F().AktuellerPfad(), Pfad("neu.cry"));
-        QCOMPARE(F().DialogDateiname(), Pfad("neu.cry"));
+        QCOMPARE(Lies(Pfad(u"neu.cry"_s)), text + "\r\n");
+        QCOMPARE(F().AktuellerPfad(), Pfad(u"neu.cry"_s));
+        QCOMPARE(F().DialogDateiname(), Pfad(u"neu.cry"_s));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - neu.cry"));
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA);
 
         // From now on Save writes to it without asking.
-        QTest::keyClicks(F().Text1, "d");
+        QTest::keyClicks(F().Text1, u"d"_s);
         speichere();
         QCOMPARE(m_Plattform->SpeichernFragen.size(), 2);
-        QCOMPARE(Lies(Pfad("neu.cry")), Bytes(F().Text1->AnsiText()) + "\r\n");
+        QCOMPARE(Lies(Pfad(u"neu.cry"_s)), Bytes(F().Text1->AnsiText()) + "\r\n");
         QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
     }
 
     void speichernSchreibtGeoeffneteDatei()
     {
-        QVERIFY(Schritt("oeffne a.txt"));
+        QVERIFY(Schritt(u"oeffne a.txt"_s));
         F().Text1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(F().Text1, "!");
-        QVERIFY(Schritt("speichere"));
+        QTest::keyClicks(F().Text1, u"!"_s);
+        QVERIFY(Schritt(u"speichere"_s));
         QVERIFY(m_Plattform->SpeichernFragen.isEmpty());
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA + "!\r\n");
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA + "!\r\n");
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
         QCOMPARE(Fokus(), QStringLiteral("Text1"));
         // The file's permissions survive the replacement.
-        const QByteArray name = QFile::encodeName(Pfad("a.txt"));
+        const QByteArray name = QFile::encodeName(Pfad(u"a.txt"_s));
         QCOMPARE(::chmod(name.constData(), 0640), 0);
-        QVERIFY(Schritt("speichere"));
+        QVERIFY(Schritt(u"speichere"_s));
         struct stat info
         {
         };
         QCOMPARE(::stat(name.constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA + "!\r\n");
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA + "!\r\n");
     }
 
     void speichernUnter()
     {
-        QVERIFY(Schritte({"oeffne a.txt", "tippe X"}));
+        QVERIFY(Schritte({u"oeffne a.txt"_s, u"tippe X"_s}));
         const Zustand vorher = Jetzt();
 
-        QVERIFY(Schritt("unter -"));
+        QVERIFY(Schritt(u"unter -"_s));
         QVERIFY(Jetzt() == vorher);
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA);
         QVERIFY(m_Plattform->Meldungen.isEmpty());
         QCOMPARE(Fokus(), QStringLiteral("Text1"));
 
-        QVERIFY(Schritt("unter ordner/b.cry"));
-        QCOMPARE(Lies(Pfad("ordner/b.cry")), "X" + InhaltA + "\r\n");
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
-        QCOMPARE(F().AktuellerPfad(), Pfad("ordner/b.cry"));
-        QCOMPARE(F().DialogDateiname(), Pfad("ordner/b.cry"));
+        QVERIFY(Schritt(u"unter ordner/b.cry"_s));
+        QCOMPARE(Lies(Pfad(u"ordner/b.cry"_s)), "X" + InhaltA + "\r\n");
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA);
+        QCOMPARE(F().AktuellerPfad(), Pfad(u"ordner/b.cry"_s));
+        QCOMPARE(F().DialogDateiname(), Pfad(u"ordner/b.cry"_s));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - b.cry"));
 
         // Over an existing file (the dialog has asked): replaced whole.
-        QVERIFY(Schritt("unter gross.txt"));
-        QCOMPARE(Lies(Pfad("gross.txt")), "X" + InhaltA + "\r\n");
+        QVERIFY(Schritt(u"unter gross.txt"_s));
+        QCOMPARE(Lies(Pfad(u"gross.txt"_s)), "X" + InhaltA + "\r\n");
         QVERIFY(m_Plattform->Meldungen.isEmpty());
     }
 
@@ -900,19 +902,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("beschreibung");
         // clang-format off
         QTest::newRow("Save As into a missing folder")
-            << QStringList{"oeffne a.txt"} << "unter weg/x.txt" << "Pfad nicht gefunden";
+            << QStringList{u"oeffne a.txt"_s} << "unter weg/x.txt" << "Pfad nicht gefunden";
         QTest::newRow("Save As onto a directory")
-            << QStringList{"oeffne a.txt"} << "unter ordner" << "Fehler beim Zugriff auf Pfad/Datei";
+            << QStringList{u"oeffne a.txt"_s} << "unter ordner" << "Fehler beim Zugriff auf Pfad/Datei";
         QTest::newRow("Save As onto a pipe")
-            << QStringList{"oeffne a.txt"} << "unter fifo" << "Fehler beim Zugriff auf Pfad/Datei";
+            << QStringList{u"oeffne a.txt"_s} << "unter fifo" << "Fehler beim Zugriff auf Pfad/Datei";
         QTest::newRow("Save As onto a read-only file")
-            << QStringList{"sperre b.txt", "oeffne a.txt"} << "unter b.txt" << "Zugriff verweigert";
+            << QStringList{u"sperre b.txt"_s, u"oeffne a.txt"_s} << "unter b.txt" << "Zugriff verweigert";
         QTest::newRow("Save after the file's folder was removed")
-            << QStringList{"ordner sub", "unter sub/c.txt", "entferne sub"} << "speichere" << "Pfad nicht gefunden";
+            << QStringList{u"ordner sub"_s, u"unter sub/c.txt"_s, u"entferne sub"_s} << "speichere" << "Pfad nicht gefunden";
         QTest::newRow("Save after a directory took the file's place")
-            << QStringList{"oeffne a.txt", "entferne a.txt", "ordner a.txt"} << "speichere" << "Fehler beim Zugriff auf Pfad/Datei";
+            << QStringList{u"oeffne a.txt"_s, u"entferne a.txt"_s, u"ordner a.txt"_s} << "speichere" << "Fehler beim Zugriff auf Pfad/Datei";
         QTest::newRow("Save of a new text into a missing folder")
-            << QStringList{"neu", "tippe neu"} << "speichere weg/n.txt" << "Pfad nicht gefunden";
+            << QStringList{u"neu"_s, u"tippe neu"_s} << "speichere weg/n.txt" << "Pfad nicht gefunden";
         // clang-format on
     }
 
@@ -925,50 +927,50 @@ private Q_SLOTS:
             QSKIP("root reads and writes whatever the permissions say");
         }
         QVERIFY(Schritte(vorher));
-        QTest::keyClicks(F().Text1, "geaendert");
+        QTest::keyClicks(F().Text1, u"geaendert"_s);
         m_Plattform->Meldungen.clear();
         const Zustand zustand = Jetzt();
         const QStringList dateien =
             QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        const QByteArray b = Lies(Pfad("b.txt"));
+        const QByteArray b = Lies(Pfad(u"b.txt"_s));
 
         QVERIFY(Schritt(befehl));
 
-        QCOMPARE(Meldungen(), QStringList{"16|Fehler!|Text1|" + beschreibung});
+        QCOMPARE(Meldungen(), QStringList{u"16|Fehler!|Text1|"_s + beschreibung});
         QVERIFY(Jetzt() == zustand);
         QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
                  dateien);
-        QCOMPARE(Lies(Pfad("b.txt")), b);
+        QCOMPARE(Lies(Pfad(u"b.txt"_s)), b);
     }
 
     void speichernBeiVollerPlatte()
     {
         // A write that stops half way, as on a full disk: the old file stays whole, one
         // message, no temporary file left behind.
-        QVERIFY(Schritt("oeffne a.txt"));
+        QVERIFY(Schritt(u"oeffne a.txt"_s));
         F().Text1->ErsetzeText(std::string(5000, 'w'));
         const QStringList dateien =
             QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden);
         {
             const Dateigrenze grenze(1000);
             QVERIFY(grenze.Gesetzt());
-            QVERIFY(Schritt("speichere"));
+            QVERIFY(Schritt(u"speichere"_s));
         }
         QCOMPARE(Meldungen(),
-                 QStringList{"16|Fehler!|Text1|Kein Speicherplatz mehr auf dem Datenträger"});
-        QCOMPARE(Lies(Pfad("a.txt")), InhaltA);
+                 QStringList{u"16|Fehler!|Text1|Kein Speicherplatz mehr auf dem Datenträger"_s});
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), InhaltA);
         QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden), dateien);
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
 
         // With room again the same Save goes through.
-        QVERIFY(Schritt("speichere"));
-        QCOMPARE(Lies(Pfad("a.txt")), QByteArray(5000, 'w') + "\r\n");
+        QVERIFY(Schritt(u"speichere"_s));
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), QByteArray(5000, 'w') + "\r\n");
     }
 
     void kindProzessMitDateigrenze()
     {
         // The save path in a child process whose file size limit cuts the write short.
-        const QString ziel = Pfad("alt.txt");
+        const QString ziel = Pfad(u"alt.txt"_s);
         QVERIFY(Schreibe(ziel, "alter Inhalt\r\n"));
         const QStringList dateien =
             QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden);
@@ -1022,15 +1024,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, inhaltA);
         QFETCH(QStringList, meldungen);
-        QVERIFY(Schritt("oeffne a.txt"));
-        m_Plattform->OeffnenAntworten.enqueue(Pfad("b.txt"));
+        QVERIFY(Schritt(u"oeffne a.txt"_s));
+        m_Plattform->OeffnenAntworten.enqueue(Pfad(u"b.txt"_s));
         F().Text1->setFocus();
         QTest::keyClick(F().Text1, Qt::Key_Z);
         QTest::keyClick(F().Text1, Qt::Key(taste), Qt::ControlModifier);
         QCOMPARE(F().windowTitle(), titel);
         QCOMPARE(Bytes(F().Text1->AnsiText()), text);
-        QCOMPARE(Lies(Pfad("a.txt")), inhaltA);
-        QCOMPARE(Meldungen(), QStringList{meldungen}.replaceInStrings("%D", m_Ordner->path()));
+        QCOMPARE(Lies(Pfad(u"a.txt"_s)), inhaltA);
+        QCOMPARE(Meldungen(), QStringList{meldungen}.replaceInStrings(u"%D"_s, m_Ordner->path()));
     }
 
     void dateimenueImEditor_data()
@@ -1042,7 +1044,7 @@ private Q_SLOTS:
         QTest::newRow("Neu")              << "mnuNeu" << "Velmora  - Neu.txt" << QStringList{};
         QTest::newRow("Öffnen...")        << "mnuÖffnen" << "Velmora  - b.txt" << QStringList{};
         QTest::newRow("Speichern unter...") << "mnuSpeichernunter" << "Velmora  - s.txt" << QStringList{};
-        QTest::newRow("Löschen")          << "mnuDelete" << "Velmora" << QStringList{"16|Fehler!|Text1|" + KeineDatei};
+        QTest::newRow("Löschen")          << "mnuDelete" << "Velmora" << QStringList{u"16|Fehler!|Text1|"_s + KeineDatei};
         // clang-format on
     }
 
@@ -1051,8 +1053,8 @@ private Q_SLOTS:
         QFETCH(QString, eintrag);
         QFETCH(QString, titel);
         QFETCH(QStringList, meldungen);
-        m_Plattform->OeffnenAntworten.enqueue(Pfad("b.txt"));
-        m_Plattform->SpeichernAntworten.enqueue(Pfad("s.txt"));
+        m_Plattform->OeffnenAntworten.enqueue(Pfad(u"b.txt"_s));
+        m_Plattform->SpeichernAntworten.enqueue(Pfad(u"s.txt"_s));
         QTest::mousePress(F().Text1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
         QTRY_VERIFY(F().mnuDatei->isVisible());
         QTest::mouseRelease(F().Text1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));

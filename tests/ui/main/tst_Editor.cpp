@@ -25,6 +25,7 @@
 #include <string>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -108,7 +109,7 @@ private:
         }
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
@@ -135,16 +136,16 @@ private slots:
         QTest::newRow("key: right-to-left override")   << Weg::Taste << "a\u202Eb"           << keine << "a?b";
         QTest::newRow("key: zero-width marks")         << Weg::Taste << "\u200B\u200C\u200D\u200E\uFEFF" << keine << "?????";
         QTest::newRow("key: private use")              << Weg::Taste << "\uE000\uF8FF"       << keine << "??";
-        QTest::newRow("key: outside the basic plane")  << Weg::Taste << "abc" + lachend + "d" << keine << "abc?d";
+        QTest::newRow("key: outside the basic plane")  << Weg::Taste << u"abc"_s + lachend + u"d"_s << keine << "abc?d";
         QTest::newRow("key: a lone surrogate")         << Weg::Taste << QString(QChar(0xD800)) << keine << "?";
         QTest::newRow("key: no 1252 form")             << Weg::Taste << "\u0141\u00F3d\u017A" << keine << "?\u00F3d?";
         QTest::newRow("key: 1252 passes, soft hyphen too") << Weg::Taste << "\u00E4\u00DF\u20AC\u2030\u00AD" << keine << "\u00E4\u00DF\u20AC\u2030\u00AD";
         QTest::newRow("key: format mark with Ctrl+Shift") << Weg::Taste << "\u200C"          << strgUmschalt << "?";
         QTest::newRow("key: letter with Ctrl+Shift")   << Weg::Taste << "k"                  << strgUmschalt << "";
-        QTest::newRow("input method")                  << Weg::Eingabemethode << "x\u202E" + lachend + "\uE000" << keine << "x???";
-        QTest::newRow("paste")                         << Weg::Einfuegen << "x\u202E" + lachend + "\uE000" << keine << "x???";
-        QTest::newRow("drop")                          << Weg::Ablegen << "x\u202E" + lachend + "\uE000" << keine << "x???";
-        QTest::newRow("screen reader")                 << Weg::Vorlesehilfe << "x\u202E" + lachend + "\uE000\u2028y" << keine << "x???\ny";
+        QTest::newRow("input method")                  << Weg::Eingabemethode << u"x\u202E"_s + lachend + u"\uE000"_s << keine << "x???";
+        QTest::newRow("paste")                         << Weg::Einfuegen << u"x\u202E"_s + lachend + u"\uE000"_s << keine << "x???";
+        QTest::newRow("drop")                          << Weg::Ablegen << u"x\u202E"_s + lachend + u"\uE000"_s << keine << "x???";
+        QTest::newRow("screen reader")                 << Weg::Vorlesehilfe << u"x\u202E"_s + lachend + u"\uE000\u2028y"_s << keine << "x???\ny";
         // clang-format on
     }
 
@@ -319,12 +320,12 @@ private slots:
         // Typing on both sides of a transform: undo and redo go through all of it in order,
         // and typing after an undo ends the way forward.
         E().setFocus();
-        QTest::keyClicks(&E(), "abc");
+        QTest::keyClicks(&E(), u"abc"_s);
         F().txtKey->setText(QStringLiteral("B"));
         F().cmdCode->click();
         const QString verschluesselt = E().toPlainText();
         QTest::keyClick(&E(), Qt::Key_End);
-        QTest::keyClicks(&E(), "XY");
+        QTest::keyClicks(&E(), u"XY"_s);
         const QString zuletzt = E().toPlainText();
 
         const QStringList rueckwaerts{verschluesselt, QStringLiteral("abc"), QString(), QString()};
@@ -342,7 +343,7 @@ private slots:
         QTest::keySequence(&E(), QKeySequence::Undo);
         QCOMPARE(E().toPlainText(), QStringLiteral("abc"));
         QCOMPARE(E().SchritteVor(), 1);
-        QTest::keyClicks(&E(), "d");
+        QTest::keyClicks(&E(), u"d"_s);
         QCOMPARE(E().SchritteVor(), 0);
         QTest::keySequence(&E(), QKeySequence::Redo);
         QCOMPARE(E().toPlainText(), QStringLiteral("abcd"));

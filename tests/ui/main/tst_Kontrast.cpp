@@ -2,6 +2,7 @@
 // and the about window's texts, rendered in Fusion with a light and a dark palette and
 // measured on the image.
 #include "FakePlattform.h"
+#include "core/Version.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -98,7 +99,7 @@ class tst_Kontrast : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
 
     void lesbar_data()
@@ -113,7 +114,7 @@ private slots:
             QTest::addRow("%s: key letter", palette)        << dunkel << "frmHaupt" << "txtLetter" << "K";
             QTest::addRow("%s: key word", palette)          << dunkel << "frmHaupt" << "txtKey"    << "SCHLUESSEL";
             QTest::addRow("%s: about title", palette)       << dunkel << "frmInfo"  << "SSPanel1"  << "Velmora";
-            QTest::addRow("%s: about version", palette)     << dunkel << "frmInfo"  << "Label2"    << "Version " VELMORA_VERSION;
+            QTest::addRow("%s: about version", palette)     << dunkel << "frmInfo"  << "Label2"    << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion);
             QTest::addRow("%s: about copyright", palette)   << dunkel << "frmInfo"  << "Label1"    << "© 2026 Velmora";
             QTest::addRow("%s: about OK button", palette)   << dunkel << "frmInfo"  << "cmdOk"     << "&Ok";
             // clang-format on

@@ -385,7 +385,7 @@ private Q_SLOTS:
                     m_Modell.editor = m_Modell.vorTransform;
                 } else if (warGeladen) {
                     // The text before a new document is out of reach.
-                    m_Protokoll << "undo after a new document";
+                    m_Protokoll << u"undo after a new document"_s;
                     QTest::keyClick(F().Text1, Qt::Key_Z, Qt::ControlModifier);
                     m_Modell.geladenZuletzt = true;
                 }

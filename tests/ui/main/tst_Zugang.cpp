@@ -31,7 +31,7 @@ private:
         return objekt != nullptr ? QAccessible::queryAccessibleInterface(objekt) : nullptr;
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_Plattform = std::make_unique<test::FakePlattform>();
