@@ -53,10 +53,9 @@ using namespace velmora;
 
 namespace {
 
-// The real platform with a scripted pointer and window operations that do nothing, so that
-// only the tracker is measured. With Echt set, the pointer and the window under it come
-// from Qt.
-class Bankplattform : public QtPlattform
+// The real pointer source with a scripted pointer, so that only the tracker is measured.
+// With Echt set, the pointer and the window under it come from Qt.
+class Bankzeiger : public QtZeigerQuelle
 {
 public:
     bool Echt = false;
@@ -65,20 +64,23 @@ public:
 
     QPoint HoleZeigerposition() override
     {
-        return Echt ? QtPlattform::HoleZeigerposition() : Zeiger;
+        return Echt ? QtZeigerQuelle::HoleZeigerposition() : Zeiger;
     }
     QWidget* FindeFensterAmPunkt(QPoint punkt) override
     {
-        return Echt ? QtPlattform::FindeFensterAmPunkt(punkt) : Unter;
+        return Echt ? QtZeigerQuelle::FindeFensterAmPunkt(punkt) : Unter;
     }
     QSize HoleBildschirmGroesse(QPoint) override { return {1024, 768}; }
-    void VersteckeFenster(QWidget&) override {}
-    void BewegeFenster(QWidget&, const QRect&) override {}
-    void HoleFensterNachVorn(QWidget&) override {}
-    void ZeigeFensterOhneAktivierung(QWidget&) override {}
 };
 
-Bankplattform* Bank = nullptr;
+class Bankplattform : public QtPlattform
+{
+public:
+    ZeigerQuelle& Zeigerquelle() override { return Quelle; }
+    Bankzeiger Quelle;
+};
+
+Bankzeiger* Bank = nullptr;
 frmHaupt* Haupt = nullptr;
 
 void Zaehle(benchmark::State& state, long vorher)
@@ -171,7 +173,7 @@ int main(int argc, char** argv)
     frmHaupt haupt(plattform);
     haupt.show();
     QApplication::processEvents();
-    Bank = &plattform;
+    Bank = &plattform.Quelle;
     Haupt = &haupt;
 
     benchmark::Initialize(&argc, argv);

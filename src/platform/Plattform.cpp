@@ -4,4 +4,6 @@ namespace velmora {
 
 Plattform::~Plattform() = default;
 
+ZeigerQuelle::~ZeigerQuelle() = default;
+
 } // namespace velmora

@@ -15,31 +15,40 @@ class QWidget;
 
 namespace velmora {
 
-// Answers and styles of the message boxes, numbered as the program's messages use them.
-namespace Antwort {
-inline constexpr int Ok = 1;
-inline constexpr int Abbrechen = 2;
-inline constexpr int Ja = 6;
-inline constexpr int Nein = 7;
-} // namespace Antwort
+// The message boxes' answers, styles and the mouse pointer keep the numbers the program's
+// messages are written with.
+enum class Antwort : int { Ok = 1, Abbrechen = 2, Ja = 6, Nein = 7 };
 
-namespace Stil {
-inline constexpr int Stop = 16;
-inline constexpr int Ausrufezeichen = 48;
-inline constexpr int JaNein = 4;
-inline constexpr int JaNeinAusrufezeichen = JaNein + Ausrufezeichen; // 52
-} // namespace Stil
+enum class Stil : int {
+    Stop = 16,                 // OK, stop icon
+    Ausrufezeichen = 48,       // OK, warning icon
+    JaNeinAusrufezeichen = 52, // Yes and No, warning icon, Yes the default
+};
 
-namespace Mauszeiger {
-inline constexpr int Standard = 0;
-inline constexpr int Sanduhr = 11;
-} // namespace Mauszeiger
+enum class Mauszeiger : int { Standard = 0, Sanduhr = 11 };
 
 struct DateiDialogWunsch
 {
     QString Titel;
     QStringList Filter; // "Textdateien (*.txt)", …
     QString Vorschlag;  // a file name or a full path to start from
+};
+
+// The pointer and the screen, for the tooltip tracker: all it needs of the platform.
+class ZeigerQuelle
+{
+public:
+    virtual ~ZeigerQuelle();
+
+    // The pointer's hot spot in screen pixels.
+    virtual QPoint HoleZeigerposition() = 0;
+    // The control of this program under a screen point, or the window where no control
+    // owns the point; nullptr over another program's window or none. The widget is the
+    // handle: it is compared, never followed.
+    virtual QWidget* FindeFensterAmPunkt(QPoint punkt) = 0;
+    // The right and bottom edges, in pixels, of the screen that holds the point: on a
+    // single screen its width and height.
+    virtual QSize HoleBildschirmGroesse(QPoint punkt) = 0;
 };
 
 // The one seam between the windows and everything modal or system-wide, so that a test
@@ -49,12 +58,13 @@ class Plattform
 public:
     virtual ~Plattform();
 
-    // Returns Antwort::Ok, Antwort::Ja or Antwort::Nein.
-    virtual int ZeigeMeldung(QWidget* eltern, const QString& text, int stil,
-                             const QString& titel) = 0;
+    // Antwort::Ok, or Ja/Nein for a Yes/No question.
+    virtual Antwort ZeigeMeldung(QWidget* eltern, const QString& text, Stil stil,
+                                 const QString& titel) = 0;
 
-    // Mauszeiger::Sanduhr for the whole screen, Mauszeiger::Standard to give it back.
-    virtual void SetzeMauszeiger(int zeiger) = 0;
+    // Sanduhr for the whole program, Standard to give back one Sanduhr: set and given back
+    // in pairs, they nest.
+    virtual void SetzeMauszeiger(Mauszeiger zeiger) = 0;
 
     // Ends the program at once; no window is asked or unloaded.
     virtual void BeendeProgramm() = 0;
@@ -65,21 +75,8 @@ public:
     virtual std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                         const DateiDialogWunsch& wunsch) = 0;
 
-    // Tooltips: pointer, window under a point, screen, the tooltip window.
-    // The pointer's hot spot in screen pixels.
-    virtual QPoint HoleZeigerposition() = 0;
-    // The control of this program under a screen point, or the window where no control
-    // owns the point; nullptr over another program's window or none. The widget is the
-    // handle: it is compared, never followed.
-    virtual QWidget* FindeFensterAmPunkt(QPoint punkt) = 0;
-    // The right and bottom edges, in pixels, of the screen that holds the point: on a
-    // single screen its width and height.
-    virtual QSize HoleBildschirmGroesse(QPoint punkt) = 0;
-    virtual void VersteckeFenster(QWidget& fenster) = 0;
-    virtual void BewegeFenster(QWidget& fenster, const QRect& pixel) = 0;
-    virtual void HoleFensterNachVorn(QWidget& fenster) = 0;
-    // The window that has the focus keeps it.
-    virtual void ZeigeFensterOhneAktivierung(QWidget& fenster) = 0;
+    // What the tooltip tracker asks about the pointer and the screen.
+    virtual ZeigerQuelle& Zeigerquelle() = 0;
 
     // Printing, fonts, help.
     // The one printer that printer set-up and Print share, on the system's default printer.

@@ -5,7 +5,6 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPrintDialog>
@@ -21,7 +19,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 
 namespace velmora {
 
@@ -140,22 +137,27 @@ void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch,
 
 } // namespace
 
-int QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel)
+Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil stil,
+                                  const QString& titel)
 {
-    const int symbol = stil & 0x70;
-    const int knoepfe = stil & 0x0F;
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
     box.setText(MitUmbruchstellen(text));
-    box.setIcon(symbol == Stil::Stop             ? QMessageBox::Critical
-                : symbol == Stil::Ausrufezeichen ? QMessageBox::Warning
-                                                 : QMessageBox::NoIcon);
-    if (knoepfe == Stil::JaNein) {
+    switch (stil) {
+    case Stil::Stop:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Stil::Ausrufezeichen:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Stil::JaNeinAusrufezeichen:
+        box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     const int ergebnis = box.exec();
     switch (ergebnis) {
@@ -168,14 +170,16 @@ int QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, int stil, co
     }
 }
 
-void QtPlattform::SetzeMauszeiger(int zeiger)
+void QtPlattform::SetzeMauszeiger(Mauszeiger zeiger)
 {
-    if (zeiger == Mauszeiger::Sanduhr && !m_Sanduhr) {
+    // Counted, so that a nested pair does not take the hourglass from the outer one, and a
+    // Standard too many never pops a pointer that someone else set.
+    if (zeiger == Mauszeiger::Sanduhr) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_Sanduhr = true;
-    } else if (zeiger == Mauszeiger::Standard && m_Sanduhr) {
+        ++m_Sanduhren;
+    } else if (m_Sanduhren > 0) {
         QApplication::restoreOverrideCursor();
-        m_Sanduhr = false;
+        --m_Sanduhren;
     }
 }
 
@@ -216,80 +220,6 @@ std::optional<QString> QtPlattform::ZeigeSpeichernDialog(QWidget* eltern,
     return dialog.selectedFiles().constFirst();
 }
 
-// Tooltips: pointer, window under a point, screen, the tooltip window.
-
-QPoint QtPlattform::HoleZeigerposition()
-{
-    m_ZeigerSpur.Beobachte();
-    if (m_ZeigerSpur.Fenster() != nullptr) {
-        return m_ZeigerSpur.Position();
-    }
-    return QCursor::pos();
-}
-
-// Qt's innermost widget under a point is often an inner part of a control: an editor's
-// viewport, a scroll area's scroll bar and its container. Our controls carry names of their
-// own, Qt's inner parts none or one beginning with "qt_"; so walk up to the nearest widget
-// with such a name of its own, or to the window. A main window's central widget is the
-// window's own surface, not a control.
-QWidget* QtPlattform::FindeFensterAmPunkt(QPoint punkt)
-{
-    QWidget* widget = nullptr;
-    QWidget* fenster = punkt == m_ZeigerSpur.Position() ? m_ZeigerSpur.Fenster() : nullptr;
-    if (fenster != nullptr) {
-        widget = fenster->childAt(fenster->mapFromGlobal(punkt));
-        if (widget == nullptr) {
-            widget = fenster;
-        }
-    } else {
-        widget = QApplication::widgetAt(punkt);
-    }
-    while (widget != nullptr && !widget->isWindow()) {
-        const QString name = widget->objectName();
-        const auto* hauptfenster = qobject_cast<const QMainWindow*>(widget->parentWidget());
-        const bool flaeche = hauptfenster != nullptr && hauptfenster->centralWidget() == widget;
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !flaeche) {
-            break;
-        }
-        widget = widget->parentWidget();
-    }
-    return widget;
-}
-
-QSize QtPlattform::HoleBildschirmGroesse(QPoint punkt)
-{
-    const QScreen* bildschirm = QGuiApplication::screenAt(punkt);
-    if (bildschirm == nullptr) {
-        bildschirm = QGuiApplication::primaryScreen();
-    }
-    if (bildschirm == nullptr) {
-        return {};
-    }
-    const QRect flaeche = bildschirm->geometry();
-    return {flaeche.x() + flaeche.width(), flaeche.y() + flaeche.height()};
-}
-
-void QtPlattform::VersteckeFenster(QWidget& fenster)
-{
-    fenster.hide();
-}
-
-void QtPlattform::BewegeFenster(QWidget& fenster, const QRect& pixel)
-{
-    fenster.setGeometry(pixel);
-}
-
-void QtPlattform::HoleFensterNachVorn(QWidget& fenster)
-{
-    fenster.raise();
-}
-
-void QtPlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
-{
-    fenster.setAttribute(Qt::WA_ShowWithoutActivating);
-    fenster.show();
-}
-
 // Printing, fonts, help.
 
 QtPlattform::QtPlattform()
@@ -299,6 +229,11 @@ QtPlattform::QtPlattform()
     if (QCoreApplication* programm = QCoreApplication::instance()) {
         programm->installEventFilter(m_NurKlartext.get());
     }
+}
+
+ZeigerQuelle& QtPlattform::Zeigerquelle()
+{
+    return m_Zeigerquelle;
 }
 
 QtPlattform::~QtPlattform()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Plattform.h"
-#include "platform/ZeigerSpur.h"
+#include "platform/QtZeigerQuelle.h"
 
 #include <QPointer>
 
@@ -16,22 +16,16 @@ class HilfeFenster;
 class QtPlattform : public Plattform
 {
 public:
-    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel) override;
-    void SetzeMauszeiger(int zeiger) override;
+    Antwort ZeigeMeldung(QWidget* eltern, const QString& text, Stil stil,
+                         const QString& titel) override;
+    void SetzeMauszeiger(Mauszeiger zeiger) override;
     void BeendeProgramm() override;
     std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
                                               const DateiDialogWunsch& wunsch) override;
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                 const DateiDialogWunsch& wunsch) override;
 
-    // Tooltips: pointer, window under a point, screen, the tooltip window.
-    QPoint HoleZeigerposition() override;
-    QWidget* FindeFensterAmPunkt(QPoint punkt) override;
-    QSize HoleBildschirmGroesse(QPoint punkt) override;
-    void VersteckeFenster(QWidget& fenster) override;
-    void BewegeFenster(QWidget& fenster, const QRect& pixel) override;
-    void HoleFensterNachVorn(QWidget& fenster) override;
-    void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
+    ZeigerQuelle& Zeigerquelle() override;
 
     // Printing, fonts, help.
     QtPlattform();
@@ -48,8 +42,8 @@ public:
     int ZeigeModal(QDialog& dialog) override;
 
 private:
-    bool m_Sanduhr = false;
-    ZeigerSpur m_ZeigerSpur;
+    int m_Sanduhren = 0;
+    QtZeigerQuelle m_Zeigerquelle;
     std::unique_ptr<QPrinter> m_Drucker;
     QPointer<HilfeFenster> m_Hilfe;
     // Message boxes and file dialogs: plain text everywhere, file types by name alone.

@@ -123,8 +123,8 @@ private Q_SLOTS:
             gezeigt = Sichtbar(Beschriftung(box));
             box->button(QMessageBox::No)->click();
         });
-        const int antwort = m_Plattform->ZeigeMeldung(nullptr, text, Stil::JaNeinAusrufezeichen,
-                                                      QStringLiteral("Achtung!"));
+        const Antwort antwort = m_Plattform->ZeigeMeldung(nullptr, text, Stil::JaNeinAusrufezeichen,
+                                                          QStringLiteral("Achtung!"));
 
         QVERIFY2(!wache.Geoeffnet(), "the FIFO named in the text was opened");
         QCOMPARE(antwort, Antwort::Nein);

@@ -5,7 +5,8 @@
 
 namespace velmora::test {
 
-int FakePlattform::ZeigeMeldung(QWidget*, const QString& text, int stil, const QString& titel)
+Antwort FakePlattform::ZeigeMeldung(QWidget*, const QString& text, velmora::Stil stil,
+                                    const QString& titel)
 {
     Meldung meldung{text, stil, titel, QApplication::focusWidget()};
     Meldungen.append(meldung);
@@ -15,12 +16,12 @@ int FakePlattform::ZeigeMeldung(QWidget*, const QString& text, int stil, const Q
     if (!MeldungsAntworten.isEmpty()) {
         return MeldungsAntworten.dequeue();
     }
-    return (stil & 0x0F) == Stil::JaNein ? Antwort::Ja : Antwort::Ok;
+    return stil == velmora::Stil::JaNeinAusrufezeichen ? Antwort::Ja : Antwort::Ok;
 }
 
-void FakePlattform::SetzeMauszeiger(int zeiger)
+void FakePlattform::SetzeMauszeiger(velmora::Mauszeiger zeiger)
 {
-    Mauszeiger.append(zeiger);
+    Zeigerwechsel.append(zeiger);
 }
 
 void FakePlattform::BeendeProgramm()
@@ -41,7 +42,7 @@ std::optional<QString> FakePlattform::ZeigeSpeichernDialog(QWidget*,
     return SpeichernAntworten.isEmpty() ? std::nullopt : SpeichernAntworten.dequeue();
 }
 
-// Tooltips: pointer, window under a point, screen, the tooltip window.
+// The pointer and the screen.
 
 QPoint FakePlattform::HoleZeigerposition()
 {
@@ -58,26 +59,6 @@ QWidget* FakePlattform::FindeFensterAmPunkt(QPoint)
 QSize FakePlattform::HoleBildschirmGroesse(QPoint)
 {
     return Bildschirm;
-}
-
-void FakePlattform::VersteckeFenster(QWidget& fenster)
-{
-    FensterAufrufe.append({FensterAufruf::Art::Verstecken, &fenster, {}});
-}
-
-void FakePlattform::BewegeFenster(QWidget& fenster, const QRect& pixel)
-{
-    FensterAufrufe.append({FensterAufruf::Art::Bewegen, &fenster, pixel});
-}
-
-void FakePlattform::HoleFensterNachVorn(QWidget& fenster)
-{
-    FensterAufrufe.append({FensterAufruf::Art::NachVorn, &fenster, {}});
-}
-
-void FakePlattform::ZeigeFensterOhneAktivierung(QWidget& fenster)
-{
-    FensterAufrufe.append({FensterAufruf::Art::Zeigen, &fenster, {}});
 }
 
 // Printing, fonts, help.

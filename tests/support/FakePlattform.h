@@ -17,22 +17,22 @@
 namespace velmora::test {
 
 // Records every question of the program and gives scripted answers.
-class FakePlattform : public Plattform
+class FakePlattform : public Plattform, public ZeigerQuelle
 {
 public:
     struct Meldung
     {
         QString Text;
-        int Stil;
+        velmora::Stil Stil;
         QString Titel;
         QPointer<QWidget> Fokus; // the focused control while the box was up
     };
 
     QVector<Meldung> Meldungen;
-    QQueue<int> MeldungsAntworten; // empty: Ok, or Ja for a Yes/No question
+    QQueue<Antwort> MeldungsAntworten; // empty: Ok, or Ja for a Yes/No question
     std::function<void(const Meldung&)> BeiMeldung;
 
-    QVector<int> Mauszeiger;
+    QVector<velmora::Mauszeiger> Zeigerwechsel;
     int Beendet = 0;
 
     QVector<DateiDialogWunsch> OeffnenFragen;
@@ -40,15 +40,17 @@ public:
     QVector<DateiDialogWunsch> SpeichernFragen;
     QQueue<std::optional<QString>> SpeichernAntworten; // empty: cancel
 
-    int ZeigeMeldung(QWidget* eltern, const QString& text, int stil, const QString& titel) override;
-    void SetzeMauszeiger(int zeiger) override;
+    Antwort ZeigeMeldung(QWidget* eltern, const QString& text, velmora::Stil stil,
+                         const QString& titel) override;
+    void SetzeMauszeiger(velmora::Mauszeiger zeiger) override;
     void BeendeProgramm() override;
     std::optional<QString> ZeigeOeffnenDialog(QWidget* eltern,
                                               const DateiDialogWunsch& wunsch) override;
     std::optional<QString> ZeigeSpeichernDialog(QWidget* eltern,
                                                 const DateiDialogWunsch& wunsch) override;
 
-    // Tooltips: pointer, window under a point, screen, the tooltip window.
+    // The pointer and the screen: the fake is its own source.
+    ZeigerQuelle& Zeigerquelle() override { return *this; }
     // The scripted pointer and what lies under it; the search for the window is counted.
     QPoint Zeiger;
     QWidget* FensterUnterZeiger = nullptr;
@@ -56,24 +58,9 @@ public:
     int ZeigerAbfragen = 0;
     int FensterAbfragen = 0;
 
-    // Every operation on a window, in order.
-    struct FensterAufruf
-    {
-        enum class Art { Verstecken, Bewegen, NachVorn, Zeigen };
-        Art Vorgang;
-        QWidget* Fenster;
-        QRect Pixel; // for Bewegen
-        bool operator==(const FensterAufruf&) const = default;
-    };
-    QVector<FensterAufruf> FensterAufrufe;
-
     QPoint HoleZeigerposition() override;
     QWidget* FindeFensterAmPunkt(QPoint punkt) override;
     QSize HoleBildschirmGroesse(QPoint punkt) override;
-    void VersteckeFenster(QWidget& fenster) override;
-    void BewegeFenster(QWidget& fenster, const QRect& pixel) override;
-    void HoleFensterNachVorn(QWidget& fenster) override;
-    void ZeigeFensterOhneAktivierung(QWidget& fenster) override;
 
     // Printing, fonts, help.
     // A real printer that prints into the PDF file a test names with DruckeInPdf; without

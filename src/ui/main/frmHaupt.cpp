@@ -365,7 +365,7 @@ void frmHaupt::closeEvent(QCloseEvent* ereignis)
 void frmHaupt::Lade()
 {
     ZentriereFenster(*this);
-    m_ToolTip = std::make_unique<modToolTip>(m_Plattform);
+    m_ToolTip = std::make_unique<modToolTip>(m_Plattform.Zeigerquelle());
     BeschreibeSteuerelemente(*this);
     Rahmen2->setEnabled(true);
     optSicher->setChecked(true);
@@ -672,7 +672,7 @@ void frmHaupt::cmdDelete_Click()
     const QString name = m_DialogDateiname;
     SetzeAktuellerPfad(name);
     setWindowTitle(BildeTitel(name));
-    const int antwort = m_Plattform.ZeigeMeldung(
+    const Antwort antwort = m_Plattform.ZeigeMeldung(
         this, QStringLiteral("Wollen sie die Datei ") + name + QStringLiteral(" wirklich löschen?"),
         Stil::JaNeinAusrufezeichen, QStringLiteral("Achtung!"));
     if (antwort != Antwort::Ja) {

@@ -125,8 +125,8 @@ void BeschreibeSteuerelemente(QWidget& fenster)
     }
 }
 
-modToolTip::modToolTip(Plattform& plattform)
-    : m_Plattform(plattform), m_frmToolTip(std::make_unique<frmToolTip>(*this))
+modToolTip::modToolTip(ZeigerQuelle& zeiger)
+    : m_Zeiger(zeiger), m_frmToolTip(std::make_unique<frmToolTip>(*this))
 {
 }
 
@@ -136,8 +136,8 @@ modToolTip::~modToolTip() = default;
 // and one comparison.
 void modToolTip::VerfolgeMaus()
 {
-    const QPoint zeiger = m_Plattform.HoleZeigerposition();
-    AktHwnd = m_Plattform.FindeFensterAmPunkt(zeiger);
+    const QPoint zeiger = m_Zeiger.HoleZeigerposition();
+    AktHwnd = m_Zeiger.FindeFensterAmPunkt(zeiger);
     if (AktHwnd == LetztHwnd) {
         return;
     }
@@ -193,7 +193,7 @@ void modToolTip::ZeigeToolTip(QWidget* steuerelement, int x, int y)
     labelFarben.setColor(QPalette::WindowText, Farbe(info->ForeColor, QPalette::WindowText));
     label.setPalette(labelFarben);
 
-    m_Plattform.VersteckeFenster(fenster);
+    fenster.hide();
     label.setWordWrap(false);
     label.setText(QStringLiteral("  ") + info->Text + QStringLiteral("  "));
     label.adjustSize();
@@ -202,16 +202,16 @@ void modToolTip::ZeigeToolTip(QWidget* steuerelement, int x, int y)
     }
 
     const TipLage lage =
-        BerechneTipLage(x, y, label.size(), m_Plattform.HoleBildschirmGroesse(QPoint(x, y)));
-    m_Plattform.BewegeFenster(fenster, PixelRechteck(lage));
-    m_Plattform.HoleFensterNachVorn(fenster);
-    m_Plattform.ZeigeFensterOhneAktivierung(fenster);
+        BerechneTipLage(x, y, label.size(), m_Zeiger.HoleBildschirmGroesse(QPoint(x, y)));
+    fenster.setGeometry(PixelRechteck(lage));
+    fenster.raise();
+    fenster.show();
     fenster.tmrToolTip->setInterval(IntervallZeigend);
 }
 
 void modToolTip::VersteckeToolTip()
 {
-    m_Plattform.VersteckeFenster(*m_frmToolTip);
+    m_frmToolTip->hide();
     m_frmToolTip->tmrToolTip->setInterval(IntervallRuhend);
 }
 

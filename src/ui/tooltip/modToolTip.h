@@ -10,7 +10,7 @@ class QWidget;
 
 namespace velmora {
 
-class Plattform;
+class ZeigerQuelle;
 class frmToolTip;
 
 // Where the tooltip goes, in twips, held in single precision as the layout rule has it.
@@ -39,7 +39,7 @@ void BeschreibeSteuerelemente(QWidget& fenster);
 class modToolTip
 {
 public:
-    explicit modToolTip(Plattform& plattform);
+    explicit modToolTip(ZeigerQuelle& zeiger);
     ~modToolTip();
     modToolTip(const modToolTip&) = delete;
     modToolTip& operator=(const modToolTip&) = delete;
@@ -58,7 +58,7 @@ public:
     QPointer<QWidget> TipControl;
 
 private:
-    Plattform& m_Plattform;
+    ZeigerQuelle& m_Zeiger;
     std::unique_ptr<frmToolTip> m_frmToolTip;
 };
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_Plattform->MeldungsTexte(), meldungen);
         for (const auto& m : m_Plattform->Meldungen) {
-            QCOMPARE(m.Stil, 48);
+            QCOMPARE(m.Stil, Stil::Ausrufezeichen);
             QCOMPARE(m.Titel, QStringLiteral("Velmora"));
             QCOMPARE(m.Fokus.data(), static_cast<QWidget*>(F().Text1));
         }
@@ -106,8 +106,10 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().Text1));
         // The hourglass shows exactly while a transform runs.
         const bool lief = !schluessel.isEmpty();
-        const QVector<int> zeiger = lief ? QVector<int>{11, 0} : QVector<int>{};
-        QCOMPARE(m_Plattform->Mauszeiger, zeiger);
+        const QVector<Mauszeiger> zeiger =
+            lief ? QVector<Mauszeiger>{Mauszeiger::Sanduhr, Mauszeiger::Standard}
+                 : QVector<Mauszeiger>{};
+        QCOMPARE(m_Plattform->Zeigerwechsel, zeiger);
     }
 
     void zeilenumbruchZaehltZweiZeichen()
@@ -329,7 +331,8 @@ private Q_SLOTS:
             throw Fehler{};
         } catch (const Fehler&) {
         }
-        QCOMPARE(m_Plattform->Mauszeiger, (QVector<int>{11, 0}));
+        QCOMPARE(m_Plattform->Zeigerwechsel,
+                 (QVector<Mauszeiger>{Mauszeiger::Sanduhr, Mauszeiger::Standard}));
     }
 
     void grosserText()

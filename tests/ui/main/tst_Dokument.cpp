@@ -139,7 +139,7 @@ private:
     {
         QStringList liste;
         for (const auto& m : m_Plattform->Meldungen) {
-            liste.append(QString::number(m.Stil) + u'|' + m.Titel + u'|' +
+            liste.append(QString::number(static_cast<int>(m.Stil)) + u'|' + m.Titel + u'|' +
                          (m.Fokus ? m.Fokus->objectName() : QStringLiteral("-")) + u'|' + m.Text);
         }
         return liste;

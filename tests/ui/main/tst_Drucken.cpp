@@ -218,7 +218,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{KeinText});
         const auto& m = m_Plattform->Meldungen.constFirst();
-        QCOMPARE(m.Stil, 16);
+        QCOMPARE(m.Stil, Stil::Stop);
         QCOMPARE(m.Titel, FehlerTitel);
         QCOMPARE(m.Fokus.data(), static_cast<QWidget*>(F().Text1));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().Text1));
@@ -460,7 +460,7 @@ private Q_SLOTS:
         F().findChild<QAction*>(befehl)->trigger();
 
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{meldung});
-        QCOMPARE(m_Plattform->Meldungen[0].Stil, 16);
+        QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Stop);
         QCOMPARE(m_Plattform->Meldungen[0].Titel, FehlerTitel);
         QCOMPARE(F().Text1->AnsiText(), std::string("Geheim\r\n123"));
         QVERIFY(F().isVisible());

@@ -245,7 +245,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(E().AnsiText() == alt);
             QTRY_COMPARE(m_Plattform->MeldungsTexte(), QStringList{ZuLang});
-            QCOMPARE(m_Plattform->Meldungen[0].Stil, 48);
+            QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Ausrufezeichen);
             QCOMPARE(m_Plattform->Meldungen[0].Titel, QStringLiteral("Velmora"));
         }
         // Counted as saved: a line break is two bytes however it came.

@@ -164,7 +164,7 @@ private Q_SLOTS:
         WaehleSchrift(wahl);
 
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{meldung});
-        QCOMPARE(m_Plattform->Meldungen[0].Stil, 16);
+        QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Stop);
         QCOMPARE(m_Plattform->Meldungen[0].Titel, QStringLiteral("Fehler!"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().txtKey));
         // What was copied before the failure stays; nothing after it arrives.

@@ -1,6 +1,7 @@
 // The tooltip window on the real platform layer (offscreen): which control a point belongs
 // to, showing without taking the focus, and the tooltip at the real pointer position.
 #include "platform/QtPlattform.h"
+#include "platform/QtZeigerQuelle.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/frmToolTip.h"
@@ -111,12 +112,12 @@ private Q_SLOTS:
         // Asked for a point away from the pointer, the platform asks Qt; for the point
         // under the pointer it answers from the pointer's own events.
         Bewege(F().frameGeometry().bottomRight() + QPoint(20, 20));
-        const QWidget* ist = m_Plattform->FindeFensterAmPunkt(punkt);
+        const QWidget* ist = m_Plattform->Zeigerquelle().FindeFensterAmPunkt(punkt);
         QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
-        QCOMPARE(m_Plattform->HoleZeigerposition(), QCursor::pos());
+        QCOMPARE(m_Plattform->Zeigerquelle().HoleZeigerposition(), QCursor::pos());
         Bewege(punkt);
-        QCOMPARE(m_Plattform->HoleZeigerposition(), punkt);
-        ist = m_Plattform->FindeFensterAmPunkt(punkt);
+        QCOMPARE(m_Plattform->Zeigerquelle().HoleZeigerposition(), punkt);
+        ist = m_Plattform->Zeigerquelle().FindeFensterAmPunkt(punkt);
         QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
     }
 
@@ -152,6 +153,37 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().txtKey));
     }
 
+    void zeigerVerlaesstDieFenster_data()
+    {
+        QTest::addColumn<bool>("nurInnen");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("X11: Qt's position is asked") << false << QStringLiteral("cmdNew");
+        QTest::newRow("Wayland: left means gone") << true << QString();
+    }
+
+    // Where the window system reports the pointer only over our windows, its last position
+    // after it left from a control is still on that control; the tooltip must go all the same.
+    void zeigerVerlaesstDieFenster()
+    {
+        QFETCH(bool, nurInnen);
+        QFETCH(QString, erwartet);
+        QtZeigerQuelle quelle(nurInnen);
+        modToolTip tracker(quelle);
+        const QPoint neu = Mitte(F().cmdNew);
+        Bewege(neu);
+        tracker.VerfolgeMaus();
+        QVERIFY(tracker.Fenster().isVisible());
+
+        // Left without a motion event outside: the last position Qt knows stays on cmdNew.
+        QEvent raus(QEvent::Leave);
+        QCoreApplication::sendEvent(F().windowHandle(), &raus);
+        QCOMPARE(QCursor::pos(), neu);
+        const QWidget* ist = quelle.FindeFensterAmPunkt(quelle.HoleZeigerposition());
+        QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
+        tracker.VerfolgeMaus();
+        QCOMPARE(tracker.Fenster().isVisible(), !nurInnen);
+    }
+
     void tipUnterDemZeigerVerstecktSich()
     {
         // The label lets the pointer through, so over the tooltip the platform finds the
@@ -159,7 +191,8 @@ private Q_SLOTS:
         Tick(Mitte(F().cmdNew));
         QVERIFY(Tip().isVisible());
         const QPoint ueberDemTipp = Tip().geometry().center();
-        QCOMPARE(m_Plattform->FindeFensterAmPunkt(ueberDemTipp), static_cast<QWidget*>(&Tip()));
+        QCOMPARE(m_Plattform->Zeigerquelle().FindeFensterAmPunkt(ueberDemTipp),
+                 static_cast<QWidget*>(&Tip()));
 
         Tick(ueberDemTipp);
         QVERIFY(!Tip().isVisible());

@@ -21,13 +21,16 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
-using Aufruf = test::FakePlattform::FensterAufruf;
 
 namespace {
 
 enum Start { Frisch, Ruhend, Zeigend };
 
-const QString Gezeigt = QStringLiteral("Verstecken Bewegen NachVorn Zeigen");
+// The tooltip window after a tick: hidden, shown at the pointer of this tick, or shown where
+// an earlier tick put it.
+const QString Versteckt = QStringLiteral("versteckt");
+const QString Gezeigt = QStringLiteral("gezeigt");
+const QString Geblieben = QStringLiteral("geblieben");
 
 } // namespace
 
@@ -63,28 +66,29 @@ private:
         T().VerfolgeMaus();
     }
 
-    // The operations on the tooltip window since the last call, by name.
-    QString Aufrufe()
+    // Where the real tooltip window is, told against the pointer of this tick and the one
+    // before; below the pointer on a 1024 x 768 screen it sits 6 px right and 18 px down.
+    QString Zustand(QPoint zeiger, QPoint vorher = {-1, -1})
     {
-        static const char* const namen[] = {"Verstecken", "Bewegen", "NachVorn", "Zeigen"};
-        QStringList liste;
-        for (const auto& a : m_Plattform->FensterAufrufe) {
-            const bool tipFenster = a.Fenster == &T().Fenster();
-            liste.append(QString::fromLatin1(namen[static_cast<int>(a.Vorgang)]) +
-                         (tipFenster ? QString() : QStringLiteral("(anderes Fenster)")));
+        const frmToolTip& fenster = T().Fenster();
+        if (!fenster.isVisible()) {
+            return Versteckt;
         }
-        m_Plattform->FensterAufrufe.clear();
-        return liste.join(u' ');
-    }
-
-    QRect Bewegung() const
-    {
-        for (const auto& a : m_Plattform->FensterAufrufe) {
-            if (a.Vorgang == Aufruf::Art::Bewegen) {
-                return a.Pixel;
-            }
+        const QRect ort = fenster.geometry();
+        if (ort.size() != Label().size()) {
+            return QStringLiteral("gezeigt in %1 x %2, das Label %3 x %4")
+                .arg(ort.width())
+                .arg(ort.height())
+                .arg(Label().width())
+                .arg(Label().height());
         }
-        return {};
+        if (ort.topLeft() == zeiger + QPoint(6, 18)) {
+            return Gezeigt;
+        }
+        if (ort.topLeft() == vorher + QPoint(6, 18)) {
+            return Geblieben;
+        }
+        return QStringLiteral("gezeigt bei %1, %2").arg(ort.x()).arg(ort.y());
     }
 
     QWidget* Ziel(const QString& name)
@@ -115,7 +119,6 @@ private Q_SLOTS:
         Probe(QStringLiteral("ohneMarke"), QStringLiteral("Neu (BC:V/FC:B/FS:V)"));
         m_Fenster->show();
         QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-        m_Plattform->FensterAufrufe.clear();
     }
     void cleanup()
     {
@@ -142,7 +145,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("start");
         QTest::addColumn<QString>("ziel"); // "gleich": the window of the tick before
-        QTest::addColumn<QString>("aufrufe");
+        QTest::addColumn<QString>("zustand");
         QTest::addColumn<int>("intervall");
         QTest::addColumn<QString>("beschriftung");
         QTest::addColumn<QString>("tipControl");
@@ -151,21 +154,21 @@ private Q_SLOTS:
         const QString vorher = QStringLiteral("ToolTip");
         // Idle: the last tick was over the untagged frame Rahmen2. Showing: over cmdOpen.
         // clang-format off
-        QTest::newRow("start, nothing under the pointer") << int(Frisch)  << "nichts"     << ""           << 1000 << vorher  << "";
-        QTest::newRow("start, bare surface")               << int(Frisch)  << "frmHaupt"   << "Verstecken" << 1000 << vorher  << "";
-        QTest::newRow("idle, same window")                 << int(Ruhend)  << "gleich"     << ""           << 1000 << vorher  << "Rahmen2";
-        QTest::newRow("showing, same window, moved")       << int(Zeigend) << "gleich"     << ""           << 5    << oeffnen << "cmdOpen";
+        QTest::newRow("start, nothing under the pointer") << int(Frisch)  << "nichts"     << Versteckt    << 1000 << vorher  << "";
+        QTest::newRow("start, bare surface")               << int(Frisch)  << "frmHaupt"   << Versteckt    << 1000 << vorher  << "";
+        QTest::newRow("idle, same window")                 << int(Ruhend)  << "gleich"     << Versteckt    << 1000 << vorher  << "Rahmen2";
+        QTest::newRow("showing, same window, moved")       << int(Zeigend) << "gleich"     << Geblieben    << 5    << oeffnen << "cmdOpen";
         QTest::newRow("idle, another with text")           << int(Ruhend)  << "cmdNew"     << Gezeigt      << 5    << neu     << "cmdNew";
         QTest::newRow("showing, another with text")        << int(Zeigend) << "cmdNew"     << Gezeigt      << 5    << neu     << "cmdNew";
-        QTest::newRow("idle, another with empty text")     << int(Ruhend)  << "leer"       << "Verstecken" << 1000 << "    "  << "leer";
-        QTest::newRow("showing, another with empty text")  << int(Zeigend) << "leer"       << "Verstecken" << 5    << "    "  << "leer";
-        QTest::newRow("showing, untagged control")         << int(Zeigend) << "Text1"      << "Verstecken" << 1000 << oeffnen << "Text1";
-        QTest::newRow("showing, tag without marker")       << int(Zeigend) << "ohneMarke"  << "Verstecken" << 1000 << oeffnen << "ohneMarke";
-        QTest::newRow("showing, bare surface")             << int(Zeigend) << "frmHaupt"   << "Verstecken" << 1000 << oeffnen << "cmdOpen";
-        QTest::newRow("showing, open menu (a window)")     << int(Zeigend) << "mnuDatei"   << "Verstecken" << 1000 << oeffnen << "cmdOpen";
-        QTest::newRow("showing, the tooltip window")       << int(Zeigend) << "frmToolTip" << "Verstecken" << 1000 << oeffnen << "cmdOpen";
-        QTest::newRow("showing, other program or none")    << int(Zeigend) << "nichts"     << "Verstecken" << 1000 << oeffnen << "cmdOpen";
-        QTest::newRow("idle, other program or none")       << int(Ruhend)  << "nichts"     << "Verstecken" << 1000 << vorher  << "Rahmen2";
+        QTest::newRow("idle, another with empty text")     << int(Ruhend)  << "leer"       << Versteckt    << 1000 << "    "  << "leer";
+        QTest::newRow("showing, another with empty text")  << int(Zeigend) << "leer"       << Versteckt    << 5    << "    "  << "leer";
+        QTest::newRow("showing, untagged control")         << int(Zeigend) << "Text1"      << Versteckt    << 1000 << oeffnen << "Text1";
+        QTest::newRow("showing, tag without marker")       << int(Zeigend) << "ohneMarke"  << Versteckt    << 1000 << oeffnen << "ohneMarke";
+        QTest::newRow("showing, bare surface")             << int(Zeigend) << "frmHaupt"   << Versteckt    << 1000 << oeffnen << "cmdOpen";
+        QTest::newRow("showing, open menu (a window)")     << int(Zeigend) << "mnuDatei"   << Versteckt    << 1000 << oeffnen << "cmdOpen";
+        QTest::newRow("showing, the tooltip window")       << int(Zeigend) << "frmToolTip" << Versteckt    << 1000 << oeffnen << "cmdOpen";
+        QTest::newRow("showing, other program or none")    << int(Zeigend) << "nichts"     << Versteckt    << 1000 << oeffnen << "cmdOpen";
+        QTest::newRow("idle, other program or none")       << int(Ruhend)  << "nichts"     << Versteckt    << 1000 << vorher  << "Rahmen2";
         // clang-format on
     }
 
@@ -173,27 +176,31 @@ private Q_SLOTS:
     {
         QFETCH(int, start);
         QFETCH(QString, ziel);
-        QFETCH(QString, aufrufe);
+        QFETCH(QString, zustand);
         QFETCH(int, intervall);
         QFETCH(QString, beschriftung);
         QFETCH(QString, tipControl);
 
+        const QPoint vorher(300, 200);
         if (start == Ruhend) {
-            Tick(F().Rahmen2);
-            QCOMPARE(Aufrufe(), QStringLiteral("Verstecken"));
+            Tick(F().Rahmen2, vorher);
+            QCOMPARE(Zustand(vorher), Versteckt);
             QCOMPARE(T().Fenster().tmrToolTip->interval(), 1000);
         } else if (start == Zeigend) {
-            Tick(F().cmdOpen);
-            QCOMPARE(Aufrufe(), Gezeigt);
+            Tick(F().cmdOpen, vorher);
+            QCOMPARE(Zustand(vorher), Gezeigt);
             QCOMPARE(T().Fenster().tmrToolTip->interval(), 5);
         }
         QWidget* unter = ziel == u"gleich" ? T().LetztHwnd : Ziel(ziel);
         QVERIFY2(ziel == u"nichts" || unter != nullptr, qPrintable(ziel));
 
         const int zeigerVorher = m_Plattform->ZeigerAbfragen;
-        Tick(unter, {320, 210});
+        const QPoint zeiger(320, 210);
+        Tick(unter, zeiger);
 
-        QCOMPARE(Aufrufe(), aufrufe);
+        QCOMPARE(Zustand(zeiger, vorher), zustand);
+        // Shown or not, the main window keeps the focus.
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_Fenster.get()));
         QCOMPARE(T().Fenster().tmrToolTip->interval(), intervall);
         QCOMPARE(Label().text(), beschriftung);
         QCOMPARE(T().TipControl ? T().TipControl->objectName() : QString(), tipControl);
@@ -204,8 +211,9 @@ private Q_SLOTS:
 
     void gleichesFensterOhneSuche()
     {
-        Tick(F().cmdNew);
-        QCOMPARE(Aufrufe(), Gezeigt);
+        const QPoint start(300, 200);
+        Tick(F().cmdNew, start);
+        QCOMPARE(Zustand(start), Gezeigt);
         // A search or a second look at the tag would show the new text.
         F().cmdNew->setProperty("Tag", QStringLiteral("TT:[Anders] (BC:V/FC:B/FS:V)"));
         const int zeiger = m_Plattform->ZeigerAbfragen;
@@ -215,7 +223,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_Plattform->ZeigerAbfragen, zeiger + 50);
         QCOMPARE(m_Plattform->FensterAbfragen, fenster + 50);
-        QCOMPARE(Aufrufe(), QString());
+        QCOMPARE(Zustand({349, 200}, start), Geblieben);
         QCOMPARE(Label().text(), QStringLiteral("  Neu  "));
     }
 
@@ -277,11 +285,11 @@ private Q_SLOTS:
 
         m_Plattform->Bildschirm = QSize(1024, 768);
         Tick(F().cmdNew, zeiger);
-        const QRect ist = Bewegung();
+        QVERIFY(T().Fenster().isVisible());
+        const QRect ist = T().Fenster().geometry();
         QCOMPARE(ist.size(), Label().size());
         QCOMPARE(ist.left(), rechts ? 1024 - ist.width() : zeiger.x() + 6);
         QCOMPARE(ist.top(), unten ? 768 - ist.height() : zeiger.y() + 18);
-        QCOMPARE(Aufrufe(), Gezeigt);
     }
 
     void tipUnterDemZeigerVerstecktSich()
@@ -291,11 +299,11 @@ private Q_SLOTS:
         m_Plattform->Bildschirm = QSize(1024, 768);
         const QPoint zeiger(1020, 760);
         Tick(F().txtKey, zeiger);
-        QVERIFY(Bewegung().contains(zeiger));
-        QCOMPARE(Aufrufe(), Gezeigt);
+        QVERIFY(T().Fenster().isVisible());
+        QVERIFY(T().Fenster().geometry().contains(zeiger));
 
         Tick(&T().Fenster(), zeiger);
-        QCOMPARE(Aufrufe(), QStringLiteral("Verstecken"));
+        QCOMPARE(Zustand(zeiger), Versteckt);
         QCOMPARE(T().Fenster().tmrToolTip->interval(), 1000);
     }
 
@@ -366,8 +374,8 @@ private Q_SLOTS:
         QFETCH(QColor, hinten);
         QFETCH(QColor, vorn);
 
-        Tick(Probe(QStringLiteral("farbig"), tag));
-        QCOMPARE(Aufrufe(), Gezeigt);
+        Tick(Probe(QStringLiteral("farbig"), tag), {300, 200});
+        QCOMPARE(Zustand({300, 200}), Gezeigt);
         QCOMPARE(T().Fenster().palette().color(QPalette::Window), hinten);
         QCOMPARE(Label().palette().color(QPalette::Window), hinten);
         QCOMPARE(Label().palette().color(QPalette::WindowText), vorn);
