@@ -1,4 +1,4 @@
-# Shared steps of the end-to-end tests: each test runs under xvfb-run (no window manager
+# Shared steps of the end-to-end tests: each test runs on an Xvfb server of its own (xvfb.sh) (no window manager
 # unless it starts one), starts the real program, drives it with xdotool and reads results
 # from files, the clipboard, window names and what a screen reader sees.
 set -euo pipefail

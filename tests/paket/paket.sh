@@ -1,7 +1,7 @@
 # Builds the Debian package as `./build.sh deb` does and checks it with lintian; installs it with
 # dpkg and uses what it installed as a user would (the program from its menu entry, the
 # command-line tool, the man pages, the metainfo); removes it again and looks for anything left.
-# Runs under xvfb-run as root; the machine's dpkg database is changed for the run's duration.
+# Runs on an Xvfb server of its own (xvfb.sh) as root; the machine's dpkg database is changed for the run's duration.
 VELMORA=/usr/bin/velmora
 source "$E2E/lib.sh"
 : "${QUELLE:?source tree}" "${ORDNER:?build folder for the package}" "${VERSION:?version}"
