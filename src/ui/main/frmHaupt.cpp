@@ -5,7 +5,6 @@
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
 #include "core/text/DateiFehler.h"
-#include "core/text/Titel.h"
 #include "platform/Drucken.h"
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
@@ -53,9 +52,6 @@ void SetzeTag(QWidget* steuerelement, const QString& text)
     steuerelement->setProperty("Tag", TipFormat.arg(text));
 }
 
-// The path of a new text; it names no file on this system, and nothing is written to it.
-const QString NeuerPfad = QStringLiteral("Neu.txt");
-const QString NeuerName = QStringLiteral("Neu.txt");
 const QString FehlerTitel = QStringLiteral("Fehler!");
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 
@@ -65,11 +61,11 @@ frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
     : QMainWindow(eltern), m_Plattform(plattform)
 {
     setObjectName(QStringLiteral("frmHaupt"));
-    setWindowTitle(ProgrammName);
     setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
     setAccessibleName(ProgrammName);
     BaueSteuerelemente();
     BaueMenues();
+    ZeigeDokument();
     FixiereGroesse();
     qApp->installEventFilter(this);
     Lade();
@@ -377,12 +373,14 @@ void frmHaupt::Lade()
 
 QString frmHaupt::AktuellerPfad() const
 {
-    return lblVerzeichnis->text();
+    return m_Dokument.AktuellerPfad();
 }
 
-void frmHaupt::SetzeAktuellerPfad(const QString& pfad)
+// Every document command ends here: the hidden path label and the caption follow the state.
+void frmHaupt::ZeigeDokument()
 {
-    lblVerzeichnis->setText(pfad);
+    lblVerzeichnis->setText(m_Dokument.AktuellerPfad());
+    setWindowTitle(m_Dokument.Titel());
 }
 
 bool frmHaupt::IstFensterKuerzel(const QKeyCombination& taste) const
@@ -536,27 +534,19 @@ DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
             mitOrdner};
 }
 
-// "Neu.txt", in the folder of the dialog file name once there is one.
-QString frmHaupt::NeuVorschlag() const
-{
-    if (m_DialogDateiname.isEmpty()) {
-        return NeuerName;
-    }
-    return QFileInfo(m_DialogDateiname).dir().filePath(NeuerName);
-}
-
 void frmHaupt::mnuNeu_Click()
 {
     Text1->LadeText({});
-    SetzeAktuellerPfad(NeuerPfad);
-    m_TextDatei.clear();
-    setWindowTitle(BildeTitel(NeuerPfad));
+    m_Dokument.NeuerText();
+    ZeigeDokument();
 }
 
 void frmHaupt::OeffneDatei()
 {
-    const auto wahl = m_Plattform.ZeigeOeffnenDialog(this, DialogWunsch(m_DialogDateiname));
+    const auto wahl =
+        m_Plattform.ZeigeOeffnenDialog(this, DialogWunsch(m_Dokument.DialogDateiname()));
     if (!wahl || wahl->isEmpty()) {
+        m_Dokument.OeffnenAbgebrochen();
         return;
     }
     LadeDatei(*wahl);
@@ -564,11 +554,11 @@ void frmHaupt::OeffneDatei()
 
 void frmHaupt::LadeDatei(const QString& pfad)
 {
-    m_DialogDateiname = pfad;
     std::string inhalt;
     try {
-        inhalt = LeseDatei(m_DialogDateiname);
+        inhalt = LeseDatei(pfad);
     } catch (const DateiFehler& fehler) {
+        m_Dokument.LesenFehlgeschlagen(pfad);
         // Of all failures to read, only the size is worth a word to the user.
         if (fehler.Nummer() == Fehlernummer::Ueberlauf) {
             m_Plattform.ZeigeMeldung(this, QStringLiteral("Datei zu Groß für den Editor!"),
@@ -577,23 +567,24 @@ void frmHaupt::LadeDatei(const QString& pfad)
         return;
     }
     Text1->LadeText(inhalt, ErkenneDokumentart(inhalt));
-    SetzeAktuellerPfad(m_DialogDateiname);
-    m_TextDatei = m_DialogDateiname;
-    setWindowTitle(BildeTitel(m_DialogDateiname));
+    m_Dokument.DateiGelesen(pfad);
+    ZeigeDokument();
 }
 
 void frmHaupt::mnuSpeichern_Click()
 {
     Text1->setFocus();
-    const QString pfad = AktuellerPfad();
     // A new text, or one whose file was deleted or swapped by Delete, has no file of its
     // own yet: the user names one.
-    if (pfad.isEmpty() || pfad != m_TextDatei) {
+    const std::optional<QString> ziel = m_Dokument.SpeicherZiel();
+    if (!ziel) {
         SpeichereUnter();
         return;
     }
-    if (Speichere(pfad)) {
-        WarneVorGroesse(pfad);
+    if (Speichere(*ziel)) {
+        m_Dokument.Gespeichert();
+        ZeigeDokument();
+        WarneVorGroesse(*ziel);
     }
 }
 
@@ -605,16 +596,13 @@ void frmHaupt::mnuSpeichernunter_Click()
 
 void frmHaupt::SpeichereUnter()
 {
-    const bool eigeneDatei = !m_TextDatei.isEmpty() && m_TextDatei == AktuellerPfad();
-    const auto wahl = m_Plattform.ZeigeSpeichernDialog(
-        this, DialogWunsch(eigeneDatei ? m_TextDatei : NeuVorschlag()));
+    const auto wahl =
+        m_Plattform.ZeigeSpeichernDialog(this, DialogWunsch(m_Dokument.SpeichernVorschlag()));
     if (!wahl || wahl->isEmpty() || !Speichere(*wahl)) {
         return;
     }
-    m_DialogDateiname = *wahl;
-    m_TextDatei = *wahl;
-    SetzeAktuellerPfad(*wahl);
-    setWindowTitle(BildeTitel(*wahl));
+    m_Dokument.GespeichertUnter(*wahl);
+    ZeigeDokument();
     WarneVorGroesse(*wahl);
 }
 
@@ -662,35 +650,35 @@ bool frmHaupt::Speichere(const QString& pfad)
 
 void frmHaupt::cmdDelete_Click()
 {
-    if (AktuellerPfad().isEmpty()) {
+    const std::optional<QString> frage = m_Dokument.FrageLoeschen();
+    if (!frage) {
         Text1->setFocus();
         m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
         return;
     }
-    // The file last confirmed in the dialog, not the current path: after New it is still
-    // the file opened before.
-    const QString name = m_DialogDateiname;
-    SetzeAktuellerPfad(name);
-    setWindowTitle(BildeTitel(name));
+    const QString& name = *frage;
+    ZeigeDokument();
     const Antwort antwort = m_Plattform.ZeigeMeldung(
         this, QStringLiteral("Wollen sie die Datei ") + name + QStringLiteral(" wirklich löschen?"),
         Stil::JaNeinAusrufezeichen, QStringLiteral("Achtung!"));
     if (antwort != Antwort::Ja) {
+        m_Dokument.LoeschenVerneint();
         Text1->setFocus();
         return;
     }
     try {
         LoescheDatei(name);
     } catch (const DateiFehler& fehler) {
+        m_Dokument.LoeschenFehlgeschlagen();
         Text1->setFocus();
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
         Text1->setFocus();
         m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
         return;
     }
-    setWindowTitle(ProgrammTitel.toString());
+    m_Dokument.DateiGeloescht();
+    ZeigeDokument();
     Text1->LadeText({});
-    m_TextDatei.clear();
     Text1->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cipher/SichereChiffre.h"
+#include "core/text/Dokument.h"
 #include "platform/SchriftWahl.h"
 
 #include <QMainWindow>
@@ -38,7 +39,7 @@ public:
 
     QString AktuellerPfad() const;
     // The path last confirmed in the file dialog; Delete acts on it.
-    QString DialogDateiname() const { return m_DialogDateiname; }
+    QString DialogDateiname() const { return m_Dokument.DialogDateiname(); }
     QString HilfeDatei() const { return m_HilfeDatei; }
     int HilfeKontext() const { return m_HilfeKontext; }
     // The hover tracker while the window is loaded; nullptr once it is closed.
@@ -115,9 +116,8 @@ private:
     void BaueSteuerelemente();
     void BaueMenues();
     void Lade();
-    void SetzeAktuellerPfad(const QString& pfad);
+    void ZeigeDokument();
     DateiDialogWunsch DialogWunsch(const QString& vorschlag) const;
-    QString NeuVorschlag() const;
     void SpeichereUnter();
     bool Speichere(const QString& pfad);
     void WarneVorGroesse(const QString& pfad);
@@ -142,10 +142,8 @@ private:
     SchriftWahl m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
     QSize m_FesteGroesse;
-    QString m_DialogDateiname;
-    // The file the editor text was read from or last written to; empty for a text that
-    // belongs to no file. Save writes without asking only while it is the current path.
-    QString m_TextDatei;
+    // The path, the dialog file name and the text's own file, from which the caption follows.
+    Dokument m_Dokument;
     bool m_ZuLangGemeldet = false;
 };
 
