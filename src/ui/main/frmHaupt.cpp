@@ -10,10 +10,13 @@
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
 #include "ui/main/Befehlsknopf.h"
+#include "ui/main/Buchstabenleiste.h"
 #include "ui/main/EditorFeld.h"
+#include "ui/main/Gruppenrahmen.h"
 #include "ui/main/Menuebefehl.h"
 #include "ui/main/ReSize.h"
 #include "ui/main/SchluesselFilter.h"
+#include "ui/main/Tafel.h"
 #include "ui/tooltip/modToolTip.h"
 
 #include <QApplication>
@@ -154,18 +157,16 @@ void frmHaupt::BaueSteuerelemente()
         }
     });
 
-    Rahmen2 = new QGroupBox(QStringLiteral("Schlüsseleingabe"), flaeche);
+    Rahmen2 = new Gruppenrahmen(QStringLiteral("Schlüsseleingabe"), flaeche);
     Rahmen2->setObjectName(QStringLiteral("Rahmen2"));
     Rahmen2->setAccessibleName(QStringLiteral("Schlüsseleingabe"));
     Rahmen2->setFont(Schrift(QStringLiteral("Times New Roman"), 8.25, true));
     ReSize1->Merke(Rahmen2, Twips(105, 4245, 3105, 990));
 
-    SSPanel1 = new QLabel(QStringLiteral("Schlüssel:"), Rahmen2);
+    SSPanel1 = new Tafel(QStringLiteral("Schlüssel:"), Rahmen2);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     SSPanel1->setAccessibleName(QStringLiteral("Schlüssel"));
     SSPanel1->setFont(SansSerif(true));
-    SSPanel1->setAlignment(Qt::AlignCenter);
-    SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     ReSize1->Merke(SSPanel1, Twips(75, 270, 885, 285));
 
     txtKey = new QLineEdit(Rahmen2);
@@ -178,12 +179,11 @@ void frmHaupt::BaueSteuerelemente()
     ReSize1->Merke(txtKey, Twips(1005, 270, 1755, 285));
     SSPanel1->setBuddy(txtKey);
 
-    SSPanel2 = new QLabel(QStringLiteral("Zusatzschlüssel:"), Rahmen2);
+    // Alt+Z: no menu, menu item or other control of the window uses the Z.
+    SSPanel2 = new Tafel(QStringLiteral("&Zusatzschlüssel:"), Rahmen2);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
     SSPanel2->setAccessibleName(QStringLiteral("Zusatzschlüssel"));
     SSPanel2->setFont(SansSerif(true));
-    SSPanel2->setAlignment(Qt::AlignCenter);
-    SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     ReSize1->Merke(SSPanel2, Twips(90, 660, 1425, 210));
 
     txtLetter = new QLineEdit(QStringLiteral("A"), Rahmen2);
@@ -193,6 +193,8 @@ void frmHaupt::BaueSteuerelemente()
     txtLetter->setAlignment(Qt::AlignCenter);
     txtLetter->setMaxLength(1);
     txtLetter->setReadOnly(true);
+    // The scroll bar beside it takes the focus and the keys; the field only shows the letter.
+    txtLetter->setFocusPolicy(Qt::NoFocus);
     {
         // The design's white ground with a black letter: readable in a dark palette too.
         QPalette farben = txtLetter->palette();
@@ -207,20 +209,19 @@ void frmHaupt::BaueSteuerelemente()
     SetzeTag(txtLetter, QStringLiteral("Schlüsselbuchstabe"));
     ReSize1->Merke(txtLetter, Twips(1575, 615, 250, 315));
 
-    vsbLetter = new QScrollBar(Qt::Vertical, Rahmen2);
+    vsbLetter = new Buchstabenleiste(Rahmen2);
     vsbLetter->setObjectName(QStringLiteral("vsbLetter"));
-    vsbLetter->setAccessibleName(QStringLiteral("Schlüsselbuchstaben wählen"));
-    vsbLetter->setRange('A', 'Z');
-    vsbLetter->setSingleStep(1);
-    vsbLetter->setPageStep(1);
-    vsbLetter->setValue('A');
+    // Named after its caption, which is what a sighted helper would call it.
+    vsbLetter->setAccessibleName(QStringLiteral("Zusatzschlüssel"));
     SetzeTag(vsbLetter, QStringLiteral("Wählen sie hier den Schlüsselbuchstaben!"));
-    ReSize1->Merke(vsbLetter, Twips(1830, 615, 195, 315));
+    // As wide as the letter field rather than 13 pixels, so that each arrow is a target
+    // the size of a spin box button.
+    ReSize1->Merke(vsbLetter, Twips(1830, 615, 255, 315));
     connect(vsbLetter, &QScrollBar::valueChanged, this,
             [this](int wert) { txtLetter->setText(QString(QChar(wert))); });
     SSPanel2->setBuddy(vsbLetter);
 
-    Rahmen1 = new QGroupBox(QStringLiteral("Verschlüsselung"), flaeche);
+    Rahmen1 = new Gruppenrahmen(QStringLiteral("Verschlüsselung"), flaeche);
     Rahmen1->setObjectName(QStringLiteral("Rahmen1"));
     Rahmen1->setAccessibleName(QStringLiteral("Verschlüsselung"));
     Rahmen1->setFont(Schrift(QStringLiteral("Times New Roman"), 8.25, true));
