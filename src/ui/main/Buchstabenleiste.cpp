@@ -200,8 +200,11 @@ void Buchstabenleiste::paintEvent(QPaintEvent*)
         style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &flaeche, &maler, this);
 
         QStyleOption pfeil = flaeche;
-        const int rand = 1;
-        pfeil.rect = flaeche.rect.adjusted(rand, rand, -rand, -rand);
+        // Both arrows in one even-sized box: styles that centre an arrow on half pixels
+        // draw it blurred and pale.
+        const QSize groesse((width() - 2) & ~1, (height() / 2 - 2) & ~1);
+        pfeil.rect = QRect(QPoint(), groesse);
+        pfeil.rect.moveCenter(flaeche.rect.center());
         if (m_Gedrueckt == knopf) {
             pfeil.rect.translate(1, 1);
         }

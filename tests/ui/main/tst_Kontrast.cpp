@@ -2,6 +2,7 @@
 // and the about window's texts, rendered in Fusion with a light and a dark palette and
 // measured on the image.
 #include "FakePlattform.h"
+#include "Farben.h"
 #include "core/Version.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
@@ -16,59 +17,13 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 using namespace velmora;
+using test::DunklePalette;
+using test::Kontrast;
 
 namespace {
-
-// A dark palette as dark desktop themes set it: light text on dark grounds.
-QPalette DunklePalette()
-{
-    QPalette p;
-    const QColor fenster(0x35, 0x35, 0x35);
-    const QColor grund(0x20, 0x20, 0x20);
-    const QColor hell(0xF0, 0xF0, 0xF0);
-    p.setColor(QPalette::Window, fenster);
-    p.setColor(QPalette::WindowText, hell);
-    p.setColor(QPalette::Base, grund);
-    p.setColor(QPalette::AlternateBase, fenster);
-    p.setColor(QPalette::Text, hell);
-    p.setColor(QPalette::Button, fenster);
-    p.setColor(QPalette::ButtonText, hell);
-    p.setColor(QPalette::ToolTipBase, grund);
-    p.setColor(QPalette::ToolTipText, hell);
-    p.setColor(QPalette::PlaceholderText, QColor(0xA0, 0xA0, 0xA0));
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
-    p.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return p;
-}
-
-double Leuchtdichte(QRgb farbe)
-{
-    const auto kanal = [](int wert) {
-        const double c = wert / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(qRed(farbe)) + 0.7152 * kanal(qGreen(farbe)) +
-           0.0722 * kanal(qBlue(farbe));
-}
-
-double Kontrast(QRgb a, QRgb b)
-{
-    const double la = Leuchtdichte(a);
-    const double lb = Leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The contrast of a control's text against the ground it is drawn on: the control is
 // rendered with its text and without, and among the pixels that the text changed the

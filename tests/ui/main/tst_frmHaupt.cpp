@@ -104,7 +104,7 @@ private Q_SLOTS:
                                    << f.arg(u"Bitte geben sie ein Schlüsselwort ein!"_s);
         QTest::newRow("SSPanel2")  << "SSPanel2"  << QRect(6, 44, 95, 14)  << QString();
         QTest::newRow("txtLetter") << "txtLetter" << QRect(105, 41, 17, 21) << f.arg(u"Schlüsselbuchstabe"_s);
-        QTest::newRow("vsbLetter") << "vsbLetter" << QRect(122, 41, 13, 21)
+        QTest::newRow("vsbLetter") << "vsbLetter" << QRect(122, 41, 17, 21)
                                    << f.arg(u"Wählen sie hier den Schlüsselbuchstaben!"_s);
         QTest::newRow("Rahmen1")   << "Rahmen1"   << QRect(192, 124, 137, 66) << QString();
         QTest::newRow("optNorm")   << "optNorm"   << QRect(14, 20, 76, 18) << f.arg(u"Einfache Verschlüsselung"_s);
