@@ -8,6 +8,7 @@
     atspi.py PID lage ROLLE NAME       prints "X Y WIDTH HEIGHT" on the screen
     atspi.py PID schrift ROLLE NAME    prints the font size in points of the control's text
     atspi.py PID meldung               prints the text of the message box that shows, if one does
+    atspi.py PID fokus                 prints "ROLLE: NAME" of the control that has the focus
     atspi.py PID baum                  prints every object, for looking around
 
 ROLLE is an AT-SPI role name ("push button", "text", "menu item", ...). Waiting lasts up to
@@ -141,6 +142,15 @@ def main(argv):
                 print("\n".join(o.name for o in alle(box) if o.getRoleName() == "label" and o.name))
                 return
         raise Fehler("no message box shows")
+    elif befehl == "fokus":
+        def fokussiert():
+            for objekt in alle(programm(pid)):
+                if objekt.getState().contains(pyatspi.STATE_FOCUSED):
+                    return objekt
+            return None
+
+        objekt = warte("a control with the focus", fokussiert)
+        print("%s: %s" % (objekt.getRoleName(), objekt.name))
     elif befehl == "baum":
         for objekt in alle(programm(pid)):
             print(objekt.getRoleName(), repr(objekt.name), repr(text_von(objekt)),

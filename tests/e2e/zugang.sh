@@ -6,9 +6,12 @@ source "$E2E/lib.sh"
 starte_sitzungsbus
 starte_velmora
 
-# The key letter: its field reads the letter itself.
+# The key letter: its field reads the letter itself, and so does the control that chooses it,
+# named after its caption, with no number (the character code) as its value.
 BUCHSTABE=$(atspi lies text Schlüsselbuchstabe)
 [ "$(sed -n 2p <<<"$BUCHSTABE")" = A ] || fehler "key letter reads as: $BUCHSTABE"
+WAHL=$(atspi lies "spin button" Zusatzschlüssel)
+[ "$WAHL" = "$(printf 'Zusatzschlüssel\nA\nNone')" ] || fehler "key letter's control reads as: $WAHL"
 
 # Pressing "Verschlüsseln" returns before the message box that it brings is closed; so does
 # the menu item.
