@@ -24,6 +24,7 @@ PAKETE_TEST=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip
     qt6-wayland weston openbox wmctrl
+    adwaita-qt6
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin dbus-session-bus-common
     poppler-utils imagemagick desktop-file-utils
     cups-daemon cups-client

@@ -1,6 +1,6 @@
 // The key letter by keyboard and for a screen reader: keys that move it, letters that pick
 // it, the way there by Tab and by its mnemonic, and what the accessibility interface says.
-#include "FakePlattform.h"
+#include "HauptfensterTest.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
@@ -14,38 +14,17 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <memory>
-
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
-class tst_Schluesselbuchstabe : public QObject
+class tst_Schluesselbuchstabe : public test::HauptfensterTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    QAccessibleInterface* Zugang() const
-    {
-        return QAccessible::queryAccessibleInterface(m_Fenster->vsbLetter);
-    }
+    QAccessibleInterface* Zugang() { return QAccessible::queryAccessibleInterface(F().vsbLetter); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
-
     void tasten_data()
     {
         QTest::addColumn<QChar>("vorher");
@@ -78,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QKeySequence, tasten);
         QFETCH(QString, getippt);
         QFETCH(QChar, nachher);
-        frmHaupt& f = *m_Fenster;
+        frmHaupt& f = F();
         f.vsbLetter->setValue(vorher.unicode());
         f.txtKey->setFocus();
         QTest::keyClick(f.txtKey, Qt::Key_Tab);
@@ -99,7 +78,7 @@ private Q_SLOTS:
     // Tab order: key word, key letter, and back; the letter field itself is no stop.
     void tabulator()
     {
-        frmHaupt& f = *m_Fenster;
+        frmHaupt& f = F();
         f.txtKey->setFocus();
         QTest::keyClick(f.txtKey, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.vsbLetter));
@@ -119,21 +98,21 @@ private Q_SLOTS:
     void mnemonik()
     {
         QFETCH(QString, von);
-        frmHaupt& f = *m_Fenster;
+        frmHaupt& f = F();
         QCOMPARE(f.SSPanel2->text(), u"&Zusatzschlüssel:"_s);
         auto* start = f.findChild<QWidget*>(von);
         start->setFocus();
         QTest::keyClick(start, Qt::Key_Z, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.vsbLetter));
         QCOMPARE(f.vsbLetter->value(), int('A'));
-        QVERIFY(m_Plattform->Meldungen.isEmpty());
+        QVERIFY(P().Meldungen.isEmpty());
     }
 
     // Alt+letter mnemonics that act window-wide (menu titles, controls on screen) are each
     // used once. The mode options keep theirs, but their frame is never shown.
     void mnemonikenEindeutig()
     {
-        frmHaupt& f = *m_Fenster;
+        frmHaupt& f = F();
         QStringList texte;
         for (QAction* menue : f.menuBar()->actions()) {
             texte << menue->text();
@@ -178,7 +157,7 @@ private Q_SLOTS:
     void vorlesen()
     {
         QFETCH(QChar, buchstabe);
-        m_Fenster->vsbLetter->setValue(buchstabe.unicode());
+        F().vsbLetter->setValue(buchstabe.unicode());
         QAccessibleInterface* zugang = Zugang();
         QVERIFY(zugang != nullptr);
         QCOMPARE(zugang->role(), QAccessible::SpinBox);
@@ -199,18 +178,18 @@ private Q_SLOTS:
         QVERIFY(aktionen != nullptr);
         aktionen->doAction(QAccessibleActionInterface::increaseAction());
         aktionen->doAction(QAccessibleActionInterface::increaseAction());
-        QCOMPARE(m_Fenster->txtLetter->text(), u"C"_s);
+        QCOMPARE(F().txtLetter->text(), u"C"_s);
         aktionen->doAction(QAccessibleActionInterface::decreaseAction());
-        QCOMPARE(m_Fenster->txtLetter->text(), u"B"_s);
-        m_Fenster->vsbLetter->setValue('Z');
+        QCOMPARE(F().txtLetter->text(), u"B"_s);
+        F().vsbLetter->setValue('Z');
         aktionen->doAction(QAccessibleActionInterface::increaseAction());
-        QCOMPARE(m_Fenster->txtLetter->text(), u"Z"_s);
+        QCOMPARE(F().txtLetter->text(), u"Z"_s);
     }
 
     // A click on either half steps one letter; focus comes with the click.
     void maus()
     {
-        frmHaupt& f = *m_Fenster;
+        frmHaupt& f = F();
         f.Text1->setFocus();
         QScrollBar* leiste = f.vsbLetter;
         const QPoint unten(leiste->width() / 2, leiste->height() * 3 / 4);
