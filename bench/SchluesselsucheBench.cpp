@@ -122,6 +122,7 @@ int main(int argc, char** argv)
         int erfolg = 0;
         int falsch = 0;
         int unsicher = 0;
+        int unsicherExakt = 0;
         std::array<int, MaxSchluesselwort + 1> fehlerJeLaenge{};
         for (int v = 0; v < versuche; ++v) {
             const std::string klar = Ausschnitt(laenge);
@@ -135,11 +136,13 @@ int main(int argc, char** argv)
             } else {
                 ++fehlerJeLaenge[wort.size()];
                 ++(ergebnis.gefunden ? falsch : unsicher);
+                unsicherExakt += !ergebnis.gefunden && ergebnis.exakt ? 1 : 0;
             }
         }
         std::printf("%-14s %5zu chars, %d random keys: exact %6.2f %%   reported but wrong %d   "
-                    "no confident key %d   misses by key word length 1..10:",
-                    name.c_str(), laenge, versuche, 100.0 * erfolg / versuche, falsch, unsicher);
+                    "no confident key %d (best guess exact %d)   misses by key word length 1..10:",
+                    name.c_str(), laenge, versuche, 100.0 * erfolg / versuche, falsch, unsicher,
+                    unsicherExakt);
         for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
             std::printf(" %d", fehlerJeLaenge[l]);
         }

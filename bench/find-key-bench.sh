@@ -38,6 +38,9 @@ arbeit=$(mktemp -d "${TMPDIR:-/tmp}/velmora-findkey-bench.XXXXXX")
 trap 'rm -rf "$arbeit"' EXIT
 
 nach1252() { iconv -f utf-8 -t windows-1252//TRANSLIT -c; }
+# col and man read UTF-8 only in a UTF-8 locale: in the C locale col writes every umlaut as the
+# letters "\xc3\xa4" and man drops its dots, and the text is no longer the prose it was.
+utf8() { LC_ALL=C.UTF-8 "$@"; }
 
 # Prose only: a line stays if at least three quarters of it are letters and blanks, so that
 # tables, option lists, code and trace dumps in the pages drop out.
@@ -56,7 +59,7 @@ fortunes() { # folder, files to leave out...
         [ -f "$f" ] && [ ! -L "$f" ] || continue
         case $name in *.dat | *.u8 | *ascii* | *art*) continue ;; esac
         [[ " $* " == *" $name "* ]] && continue
-        col -b <"$f" | grep -v '^%$'
+        utf8 col -b <"$f" | grep -v '^%$'
     done
 }
 
@@ -65,7 +68,7 @@ fortunes() { # folder, files to leave out...
 handbuch() { # folder with pages
     local seite
     for seite in $(ls -S "$1"/*.gz | sed -n '1,30p'); do
-        MANWIDTH=80 man -l "$seite" 2>/dev/null | col -b
+        MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$seite" 2>/dev/null | utf8 col -b
     done | sed -e 's/[[:blank:]]\+/ /g' -e 's/^ //'
 }
 
