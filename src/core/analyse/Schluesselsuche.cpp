@@ -22,6 +22,13 @@ constexpr double Rand = 30.0;
 // Prior weight of "not a text in these languages under this cipher".
 constexpr double ZufallsAnteil = 0.5;
 
+// The weight of the text's evidence in every likelihood. A first-order chain takes each
+// letter pair as news, though words and their endings repeat what it has already seen, and so
+// it grows too sure on short texts: on fortunes and manual pages of 100 to 150 characters,
+// wrong keys above Schwelle fell from 11 to 4 in 8,000 at 0.8, while texts of 200 characters
+// and more keep their recovery rate.
+constexpr double Gewicht = 0.8;
+
 const double Ln26 = std::log(26.0);
 
 int Zurueck(int buchstabe, int verschiebung)
@@ -262,6 +269,23 @@ Kette BildeKette(const Zaehlung& z, const Sprachmodell& m, const Drehung& drehun
     return k;
 }
 
+void Gewichte(Kette& k)
+{
+    k.fest *= Gewicht;
+    for (Zeile& zeile : k.einzeln) {
+        for (double& w : zeile) {
+            w *= Gewicht;
+        }
+    }
+    for (Tafel& tafel : k.paar) {
+        for (Zeile& zeile : tafel) {
+            for (double& w : zeile) {
+                w *= Gewicht;
+            }
+        }
+    }
+}
+
 // Sums (evidence) and maximises (best shifts) over the chain in one sweep each.
 void Werte(Kette& k)
 {
@@ -375,6 +399,7 @@ double LetzterPlatzPasst(const Zaehlung& z, const Sprachmodell& m, const std::ve
         for (const PaarAnzahl& q : z.paare[p - 1]) {
             wert[s] += q.anzahl * m.Paar(Zurueck(q.vorne, s), Zurueck(q.hinten, beste[0]));
         }
+        wert[s] *= Gewicht;
     }
     // Both hypotheses decrypt alike where the other cipher's shift is 0 as well.
     const double null =
@@ -469,11 +494,12 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
                       grund.nachBuchstabe[a] * m.Zufallspaar(0, Buchstaben + a);
         }
         zufall += grund.paareBuchstabe * m.Zufallspaar(0, 0);
-        gesamt = LogSumme(gesamt, zufall + vorwissenZufall);
+        gesamt = LogSumme(gesamt, Gewicht * zufall + vorwissenZufall);
         for (const Zaehlung& z : zaehlungen) {
             Kette k = BildeKette(z, m, *drehung);
             k.sprache = sprache;
             k.fest += andere;
+            Gewichte(k);
             k.vorwissen = vorwissenKette;
             Werte(k);
             gesamt = LogSumme(gesamt, k.evidenz);
