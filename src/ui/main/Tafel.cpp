@@ -1,5 +1,6 @@
 #include "ui/main/Tafel.h"
 
+#include <QKeySequence>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -33,15 +34,30 @@ void Tafel::paintEvent(QPaintEvent*)
     QPainter maler(this);
     drawFrame(&maler);
 
-    const bool mitKuerzel = buddy() != nullptr;
+    const bool mitKuerzel = buddy() != nullptr && !QKeySequence::mnemonic(text()).isEmpty();
     const QString sichtbar = mitKuerzel ? SichtbarerText(text()) : text();
     const QRect innen = contentsRect().adjusted(RandQuer, RandHoch, -RandQuer, -RandHoch);
+    // The strokes relative to the baseline, with the mnemonic's underline where there is one.
+    const auto tinteIn = [&](const QFont& schrift) {
+        const QFontMetrics masse(schrift);
+        QRect tinte = masse.tightBoundingRect(sichtbar);
+        if (mitKuerzel) {
+            tinte.setBottom(qMax(tinte.bottom(), masse.underlinePos() + masse.lineWidth()));
+        }
+        return tinte;
+    };
+    // Too wide: narrower letters first, down to a condensed face, so that neighbouring
+    // panels keep one letter height; only then smaller ones.
     QFont schrift = font();
-    QRect tinte = QFontMetrics(schrift).tightBoundingRect(sichtbar);
+    QRect tinte = tinteIn(schrift);
+    for (int breite = 95; breite >= 80 && tinte.width() > innen.width(); breite -= 5) {
+        schrift.setStretch(breite);
+        tinte = tinteIn(schrift);
+    }
     while ((tinte.width() > innen.width() || tinte.height() > innen.height()) &&
            schrift.pointSizeF() > 4) {
         schrift.setPointSizeF(schrift.pointSizeF() * 0.95);
-        tinte = QFontMetrics(schrift).tightBoundingRect(sichtbar);
+        tinte = tinteIn(schrift);
     }
     maler.setFont(schrift);
 

@@ -15,7 +15,7 @@ public:
     Tafel(const QString& text, QWidget* eltern);
 
     // Free pixels between the frame and the caption's strokes, across and up and down.
-    static constexpr int RandQuer = 3;
+    static constexpr int RandQuer = 2;
     static constexpr int RandHoch = 1;
 
 protected:

@@ -236,10 +236,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("liberation");
-        for (const char* name : {"SSPanel1", "SSPanel2"}) {
-            QTest::addRow("%s, the program's fonts", name) << QString::fromLatin1(name) << true;
-            // Without the substitution Qt falls back to a wider sans serif.
-            QTest::addRow("%s, fallback font", name) << QString::fromLatin1(name) << false;
+        // Without the substitution Qt falls back to a wider sans serif. Those rows come
+        // first: a substitution once made stays for the rest of the run.
+        for (const bool liberation : {false, true}) {
+            for (const char* name : {"SSPanel1", "SSPanel2"}) {
+                QTest::addRow("%s, %s", name, liberation ? "the program's fonts" : "fallback font")
+                    << QString::fromLatin1(name) << liberation;
+            }
         }
     }
 
@@ -256,7 +259,6 @@ private Q_SLOTS:
         }
         m_Plattform = std::make_unique<test::FakePlattform>();
         m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        QFont::removeSubstitutions(u"MS Sans Serif"_s);
         m_Fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_Fenster.get()));
         auto* tafel = m_Fenster->findChild<QLabel*>(name);
@@ -277,6 +279,16 @@ private Q_SLOTS:
                                       .arg(unten);
         QVERIFY2(links >= 2 && rechts >= 2 && oben >= 1 && unten >= 1, qPrintable(abstaende));
         QVERIFY2(qAbs(links - rechts) <= 2 && qAbs(oben - unten) <= 2, qPrintable(abstaende));
+        if (liberation) {
+            // In the fonts it was laid out for, the caption keeps the height of its font.
+            QString sichtbar = tafel->text();
+            sichtbar.remove(u'&');
+            const int hoehe = tafel->fontMetrics().tightBoundingRect(sichtbar).height();
+            QVERIFY2(
+                tinte.height() >= hoehe,
+                qPrintable(
+                    u"caption %1 pixels high, %2 in its font"_s.arg(tinte.height()).arg(hoehe)));
+        }
     }
 };
 
