@@ -1,5 +1,8 @@
 #include "core/cipher/Utf8Lauf.h"
 
+#include "core/cipher/Utf8Kern.h"
+
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -9,9 +12,20 @@ namespace {
 // Passes every cipher unchanged: neither letter nor digit nor a digit table character.
 constexpr unsigned char Neutral = 0x00;
 
+// Stand-ins of so many characters at a time stay in the first-level cache with their text.
+constexpr std::size_t Abschnitt = 8192;
+
 bool IstAscii(unsigned char b)
 {
     return b < 0x80;
+}
+
+// ASCII or U+0080 to U+00FF: the characters whose stand-in is their Latin-1 byte.
+bool IstLatin1Zeichen(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    return IstAscii(b) || ((b & 0xFE) == 0xC2 && i + 1 < text.size() &&
+                           (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80);
 }
 
 void HaengeLatin1An(std::string& aus, unsigned char zeichen)
@@ -95,29 +109,45 @@ Utf8Lauf::Utf8Lauf(Bytewandler wandler) : m_Wandler(std::move(wandler)) {}
 
 void Utf8Lauf::Wandle(std::string_view stueck, std::string& aus)
 {
-    if (!m_Rest.empty()) {
-        // The character cut at the end of the last piece goes first; a copy is cheap next to
-        // the ciphering, and the pieces are cut anywhere only now and then.
-        std::string ganz = std::exchange(m_Rest, {});
-        ganz.append(stueck);
-        WandleBisAufRest(ganz, aus);
-        return;
-    }
-    WandleBisAufRest(stueck, aus);
+    WandleStueck(stueck, aus, &Utf8Lauf::WandleGanze);
 }
 
-void Utf8Lauf::WandleBisAufRest(std::string_view text, std::string& aus)
+void Utf8Lauf::WandleZeichenweise(std::string_view stueck, std::string& aus)
 {
+    WandleStueck(stueck, aus, &Utf8Lauf::WandleGanzeZeichenweise);
+}
+
+void Utf8Lauf::WandleStueck(std::string_view stueck, std::string& aus, Ganze ganze)
+{
+    std::string ganz;
+    if (!m_Rest.empty() && stueck.size() < 3) {
+        ganz = std::exchange(m_Rest, {});
+        ganz.append(stueck);
+        stueck = ganz;
+    } else if (!m_Rest.empty()) {
+        // The characters that begin in the cut-off bytes end at most three bytes into this
+        // piece, and those bytes decide them; the piece itself is not copied.
+        std::string kopf = std::exchange(m_Rest, {});
+        const std::size_t alt = kopf.size();
+        kopf.append(stueck.substr(0, 3));
+        std::size_t ende = 0;
+        while (ende < alt) {
+            const std::size_t laenge = Utf8Laenge(std::string_view(kopf).substr(ende));
+            ende += laenge == 0 ? 1 : laenge;
+        }
+        (this->*ganze)(std::string_view(kopf).substr(0, ende), aus);
+        stueck.remove_prefix(ende - alt);
+    }
     // Keep back a character that the next piece may complete.
-    std::size_t ende = text.size();
-    for (std::size_t zurueck = 1; zurueck <= 3 && zurueck <= text.size(); ++zurueck) {
-        if (KoennteWerden(text.substr(text.size() - zurueck))) {
-            ende = text.size() - zurueck;
+    std::size_t ende = stueck.size();
+    for (std::size_t zurueck = 1; zurueck <= 3 && zurueck <= stueck.size(); ++zurueck) {
+        if (KoennteWerden(stueck.substr(stueck.size() - zurueck))) {
+            ende = stueck.size() - zurueck;
             break;
         }
     }
-    WandleGanze(text.substr(0, ende), aus);
-    m_Rest.assign(text.substr(ende));
+    (this->*ganze)(stueck.substr(0, ende), aus);
+    m_Rest.assign(stueck.substr(ende));
 }
 
 void Utf8Lauf::Beende(std::string& aus)
@@ -130,6 +160,57 @@ void Utf8Lauf::Beende(std::string& aus)
 }
 
 void Utf8Lauf::WandleGanze(std::string_view text, std::string& aus)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        WandleAbschnitt(text, i, aus);
+    }
+}
+
+void Utf8Lauf::WandleAbschnitt(std::string_view text, std::size_t& i, std::string& aus)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    m_Stellvertreter.resize(Abschnitt);
+    auto* s = reinterpret_cast<unsigned char*>(m_Stellvertreter.data());
+    m_Sonder.clear();
+    std::size_t k = 0;
+    std::size_t sonderBytes = 0;
+    while (i < n && k < Abschnitt) {
+        const auto strecke = vektor::LeseLatin1(t + i, n - i, s + k, Abschnitt - k);
+        i += strecke.Gelesen;
+        k += strecke.Geschrieben;
+        const std::size_t von = i;
+        const std::size_t stelle = k;
+        while (i < n && k < Abschnitt && !IstLatin1Zeichen(text, i)) {
+            const std::size_t laenge = Utf8Laenge(text.substr(i));
+            s[k++] = Neutral;
+            i += laenge == 0 ? 1 : laenge;
+        }
+        if (k > stelle) {
+            m_Sonder.push_back({stelle, k - stelle, von, i - von});
+            sonderBytes += i - von;
+        }
+    }
+    m_Wandler(m_Stellvertreter.data(), k);
+
+    // Every stand-in of ASCII or U+0080 to U+00FF becomes the character of its new byte; the
+    // other characters keep their own bytes.
+    const std::size_t alt = aus.size();
+    aus.resize(alt + 2 * k + sonderBytes + vektor::Utf8Ueberhang);
+    auto* anfang = reinterpret_cast<unsigned char*>(aus.data());
+    auto* o = anfang + alt;
+    std::size_t fertig = 0;
+    for (const auto& sonder : m_Sonder) {
+        o += vektor::SchreibeLatin1(s + fertig, sonder.Stelle - fertig, o);
+        std::memcpy(o, t + sonder.Von, sonder.Laenge);
+        o += sonder.Laenge;
+        fertig = sonder.Stelle + sonder.Anzahl;
+    }
+    o += vektor::SchreibeLatin1(s + fertig, k - fertig, o);
+    aus.resize(static_cast<std::size_t>(o - anfang));
+}
+
+void Utf8Lauf::WandleGanzeZeichenweise(std::string_view text, std::string& aus)
 {
     // One stand-in byte a character, ciphered in one call.
     m_Stellvertreter.clear();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -24,16 +25,34 @@ public:
     // Appends the next piece's result to aus. A character cut at the piece's end waits for
     // the next piece, so the pieces may be cut anywhere.
     void Wandle(std::string_view stueck, std::string& aus);
+    // The same, one character at a time: the reference the vector path is held against. Both
+    // share the character cut at a piece's end, so they may take turns on one text.
+    void WandleZeichenweise(std::string_view stueck, std::string& aus);
     // Ends the text: an incomplete character at its end passes as it is.
     void Beende(std::string& aus);
 
 private:
-    void WandleBisAufRest(std::string_view text, std::string& aus);
+    using Ganze = void (Utf8Lauf::*)(std::string_view, std::string&);
+
+    void WandleStueck(std::string_view stueck, std::string& aus, Ganze ganze);
     void WandleGanze(std::string_view text, std::string& aus);
+    void WandleGanzeZeichenweise(std::string_view text, std::string& aus);
+    void WandleAbschnitt(std::string_view text, std::size_t& i, std::string& aus);
+
+    // Characters other than ASCII and U+0080 to U+00FF, in a row: each passes unchanged and
+    // takes one stand-in.
+    struct Sonderstrecke
+    {
+        std::size_t Stelle; // first stand-in
+        std::size_t Anzahl; // stand-ins, one a character
+        std::size_t Von;    // first byte in the text
+        std::size_t Laenge; // bytes in the text
+    };
 
     Bytewandler m_Wandler;
     std::string m_Rest;
     std::string m_Stellvertreter;
+    std::vector<Sonderstrecke> m_Sonder;
 };
 
 std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler);

@@ -2,6 +2,8 @@
 #include "core/cipher/VektorKern.h"
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
+#include "core/cipher/Ziffern.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
@@ -59,12 +61,14 @@ testing::AssertionResult Gleich(const std::string& vektor, const std::string& sk
     if (vektor == skalar) {
         return testing::AssertionSuccess();
     }
-    const auto [a, b] = std::mismatch(vektor.begin(), vektor.end(), skalar.begin());
+    const auto [a, b] = std::mismatch(vektor.begin(), vektor.end(), skalar.begin(), skalar.end());
     const auto stelle = static_cast<std::size_t>(a - vektor.begin());
+    const auto Byte = [](const std::string& s, std::string::const_iterator i) {
+        return i == s.end() ? std::string("end") : std::to_string(static_cast<unsigned char>(*i));
+    };
     return testing::AssertionFailure()
-           << "first difference at byte " << stelle << " of the buffer: vector "
-           << static_cast<int>(static_cast<unsigned char>(*a)) << ", scalar "
-           << static_cast<int>(static_cast<unsigned char>(*b));
+           << "first difference at byte " << stelle << " of the buffer: vector " << Byte(vektor, a)
+           << ", scalar " << Byte(skalar, b);
 }
 
 // Every length to MaxLaenge at every alignment, each time with other bytes from quelle and
@@ -177,6 +181,103 @@ TEST_P(VectorKernel, EveryByteValueUnderEveryShift)
         WandleEinfach(vektor.data(), vektor.size(), richtung);
         WandleEinfachSkalar(skalar.data(), skalar.size(), richtung);
         ASSERT_TRUE(Gleich(vektor, skalar)) << "simple, " << Name(richtung);
+    }
+}
+
+// Text of every kind the UTF-8 runner meets, in runs: long ASCII stretches that fill whole
+// vectors, Latin-1 letters and digit-table characters (whose stand-ins the cipher turns into
+// ASCII and back), characters of two, three and four bytes beyond, and bytes that are not
+// UTF-8, among them lead bytes without their continuation.
+std::string Utf8Gemisch(std::mt19937& zufall, std::size_t laenge)
+{
+    // clang-format off
+    static const std::vector<std::string> fremd = {
+        "\xC4\x80", "\xD0\x96", "\xDF\xBF",                        // two bytes, beyond Latin-1
+        "\xE2\x82\xAC", "\xE2\x80\x9E", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEF\xBB\xBF",
+        "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+        "\x80", "\xBF", "\xC2", "\xC3", "\xC3\xC3", "\xC0\xAF", "\xC1\xBF",   // not UTF-8
+        "\xE2\x82", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x9F\x98", "\xF4\x90\x80\x80",
+        "\xF5", "\xFF",
+    };
+    // clang-format on
+    static const std::string ascii = "abcxyzABCXYZ 0123456789.,\r\n\t\x7F";
+    std::uniform_int_distribution<int> art(0, 9);
+    std::uniform_int_distribution<std::size_t> lauf(0, 200);
+    std::string text;
+    while (text.size() < laenge) {
+        const int a = art(zufall);
+        if (a < 3) {
+            for (std::size_t n = lauf(zufall); n > 0; --n) {
+                text += ascii[zufall() % ascii.size()];
+            }
+        } else if (a < 7) {
+            // Latin-1 letters, ASCII and the digit table mixed closely.
+            for (std::size_t n = lauf(zufall) / 4; n > 0; --n) {
+                const auto c = static_cast<unsigned char>(
+                    zufall() % 3 == 0 ? ZiffernTabelle[zufall() % 10] : zufall() % 256);
+                text += c < 0x80 ? std::string(1, static_cast<char>(c))
+                                 : std::string{static_cast<char>(0xC0 | (c >> 6)),
+                                               static_cast<char>(0x80 | (c & 0x3F))};
+            }
+        } else {
+            for (std::size_t n = 1 + zufall() % 4; n > 0; --n) {
+                text += fremd[zufall() % fremd.size()];
+            }
+        }
+    }
+    text.resize(laenge);
+    return text;
+}
+
+// The UTF-8 runner in random pieces, cut inside characters too, against the character walk
+// over the whole text: the same stand-ins reach the byte cipher in the same order, and the
+// same bytes come out.
+TEST_P(VectorKernel, Utf8RunnerMatchesTheCharacterWalk)
+{
+    std::mt19937 zufall(19);
+    Schluessel schluessel;
+    BildeSchluessel(schluessel, "VELMORA", 'K');
+    std::uniform_int_distribution<std::size_t> klein(0, 7);
+    std::uniform_int_distribution<std::size_t> gross(0, 20000);
+    for (int runde = 0; runde < 60; ++runde) {
+        // Some texts longer than the runner ciphers at a time.
+        const std::string text = Utf8Gemisch(zufall, runde % 10 == 0 ? 30000 : zufall() % 700);
+        const auto richtung = Richtungen[runde % 2];
+        const bool einfach = runde % 3 == 0;
+        const auto Wandler = [&](std::string& gesehen) {
+            return [&gesehen, richtung, einfach,
+                    lauf = SichererLauf(schluessel, richtung)](char* p, std::size_t n) mutable {
+                gesehen.append(p, n);
+                if (einfach) {
+                    WandleEinfach(p, n, richtung);
+                } else {
+                    lauf.Wandle(p, n);
+                }
+            };
+        };
+        std::string referenzGesehen;
+        Utf8Lauf referenz(Wandler(referenzGesehen));
+        std::string erwartet;
+        referenz.WandleZeichenweise(text, erwartet);
+        referenz.Beende(erwartet);
+
+        std::string gesehen;
+        Utf8Lauf lauf(Wandler(gesehen));
+        std::string ergebnis;
+        std::vector<std::size_t> stuecke;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t n =
+                std::min(zufall() % 4 == 0 ? gross(zufall) : klein(zufall), text.size() - pos);
+            lauf.Wandle(std::string_view(text).substr(pos, n), ergebnis);
+            stuecke.push_back(n);
+            pos += n;
+        }
+        lauf.Beende(ergebnis);
+        const auto fall = testing::Message() << "round " << runde << ", " << text.size()
+                                             << " bytes in " << stuecke.size() << " pieces, "
+                                             << (einfach ? "simple " : "secure ") << Name(richtung);
+        ASSERT_TRUE(Gleich(gesehen, referenzGesehen)) << "stand-ins; " << fall;
+        ASSERT_TRUE(Gleich(ergebnis, erwartet)) << fall;
     }
 }
 
