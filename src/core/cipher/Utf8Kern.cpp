@@ -1,6 +1,8 @@
 #include "core/cipher/Utf8Kern.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // Highway compiles this file once per instruction set it can dispatch to.
 #undef HWY_TARGET_INCLUDE
@@ -66,10 +68,36 @@ std::size_t SchreibeLatin1Kern(const std::uint8_t* latin1, std::size_t anzahl, s
 
 #else
 
-using D = hn::CappedTag<std::uint8_t, Utf8Ueberhang>;
+// At most 64 lanes, so that a lane's bit fits a 64-bit word.
+using D = hn::CappedTag<std::uint8_t, 64>;
 using DI = hn::RebindToSigned<D>;
 using D64 = hn::Repartition<std::uint64_t, D>;
 using V = hn::Vec<D>;
+
+// Stores the lanes of v under m one after the other and returns how many; may write all
+// lanes. With VBMI2 the compress stays in a register: its store form is microcoded on some
+// processors (AMD Zen 4) and many times slower.
+HWY_INLINE std::size_t Verdichte(D d, V v, hn::Mask<D> m, std::uint8_t* p)
+{
+#if HWY_TARGET == HWY_AVX3_DL
+    hn::StoreU(hn::Compress(v, m), d, p);
+    return hn::CountTrue(d, m);
+#else
+    return hn::CompressStore(v, m, d, p);
+#endif
+}
+
+static_assert(std::endian::native == std::endian::little, "lane bits are read as one word");
+
+// One bit a lane, lane 0 the lowest.
+HWY_INLINE std::uint64_t Bits(D d, hn::Mask<D> m)
+{
+    std::uint8_t bytes[8] = {};
+    hn::StoreMaskBits(d, m, bytes);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, bytes, sizeof bits);
+    return bits;
+}
 
 HWY_INLINE hn::Mask<D> IstAscii(D d, V v)
 {
@@ -95,35 +123,43 @@ Latin1Strecke LeseLatin1Kern(const std::uint8_t* text, std::size_t anzahl, std::
         return {i, k};
     }
     // A block may end between the two bytes of a character: its lead byte is dropped there,
-    // and the next block knows the second byte by the byte before it. Each block also looks
-    // at the byte after it, so that a lead byte at its end is known to be followed.
-    bool offen = false;
+    // and the next block takes the second byte by the byte before it. The checks run on the
+    // lanes' bits in a register, which is cheaper than more vector compares.
+    const DI di;
+    const std::uint64_t voll = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    std::uint64_t offen = 0;
     while (i + n < anzahl && k + n <= max) {
         const V v = hn::LoadU(d, text + i);
-        if (hn::AllTrue(d, IstAscii(d, v))) {
+        const std::uint64_t hoch =
+            Bits(d, hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
+        if (hoch == 0) {
+            // offen is 0 here: a lead byte at the end of the last block had its second byte
+            // checked.
             hn::StoreU(v, d, latin1 + k);
             i += n;
             k += n;
-            offen = false;
             continue;
         }
-        const V vor = hn::LoadU(d, text + i - 1);
-        const V nach = hn::LoadU(d, text + i + 1);
         const auto fuehrt = Hat(d, v, 0xFE, 0xC2);
-        const auto folgt = Hat(d, v, 0xC0, 0x80);
-        const auto gut = hn::Or(IstAscii(d, v), hn::Or(hn::And(fuehrt, Hat(d, nach, 0xC0, 0x80)),
-                                                       hn::And(folgt, Hat(d, vor, 0xFE, 0xC2))));
-        if (!hn::AllTrue(d, gut)) {
+        const auto folgt = hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Set(di, -64)));
+        const std::uint64_t f = Bits(d, fuehrt);
+        const std::uint64_t c = Bits(d, folgt);
+        // Beyond ASCII only lead bytes C2 and C3, each followed by a second byte, and nothing
+        // else; the second byte of a lead in the last lane is the one after the block.
+        const std::uint64_t offenNeu = f >> (n - 1);
+        if ((hoch & ~(f | c)) != 0 || c != (((f << 1) | offen) & voll) ||
+            (offenNeu != 0 && (text[i + n] & 0xC0) != 0x80)) {
             break;
         }
-        const V c = hn::Or(
+        const V vor = hn::LoadU(d, text + i - 1);
+        const V z = hn::Or(
             v, hn::IfThenElseZero(hn::And(folgt, hn::Eq(vor, hn::Set(d, 0xC3))), hn::Set(d, 0x40)));
-        k += hn::CompressStore(c, hn::Not(fuehrt), d, latin1 + k);
+        k += Verdichte(d, z, hn::Not(fuehrt), latin1 + k);
         i += n;
-        offen = (text[i - 1] & 0xFE) == 0xC2;
+        offen = offenNeu;
     }
-    if (offen) {
-        // The block checked that the second byte follows; the block left room for its byte.
+    if (offen != 0) {
+        // The block checked that the second byte follows and left room for its stand-in.
         latin1[k++] = static_cast<std::uint8_t>(text[i] | ((text[i - 1] & 1) << 6));
         ++i;
     }
@@ -163,10 +199,10 @@ std::size_t SchreibeLatin1Kern(const std::uint8_t* latin1, std::size_t anzahl, s
         const V fuehrend = hn::Or(hn::ShiftRight<6>(w), hn::Set(d, 0xC0));
         const V letztes = hn::IfThenElse(zwei, hn::And(w, hn::Set(d, 0xBF)), w);
         const V behalte = hn::VecFromMask(d, zwei);
-        o += hn::CompressStore(hn::InterleaveLower(d, fuehrend, letztes),
-                               hn::MaskFromVec(hn::InterleaveLower(d, behalte, alle)), d, utf8 + o);
-        o += hn::CompressStore(hn::InterleaveUpper(d, fuehrend, letztes),
-                               hn::MaskFromVec(hn::InterleaveUpper(d, behalte, alle)), d, utf8 + o);
+        o += Verdichte(d, hn::InterleaveLower(d, fuehrend, letztes),
+                       hn::MaskFromVec(hn::InterleaveLower(d, behalte, alle)), utf8 + o);
+        o += Verdichte(d, hn::InterleaveUpper(d, fuehrend, letztes),
+                       hn::MaskFromVec(hn::InterleaveUpper(d, behalte, alle)), utf8 + o);
     }
     for (; k < anzahl; ++k) {
         o += SchreibeZeichen(latin1[k], utf8 + o);

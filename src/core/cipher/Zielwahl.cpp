@@ -8,9 +8,36 @@
 #include <atomic>
 #include <cstdint>
 
+#if HWY_ARCH_X86
+#include <cpuid.h>
+#endif
+
 namespace hwy {
 
 namespace {
+
+#if HWY_ARCH_X86
+// What Highway's AVX3_DL kernels are compiled for beyond AVX-512 F/VL/DQ/BW, which use the
+// same registers; asked of the processor directly, as not every compiler's
+// __builtin_cpu_supports knows all of them.
+bool HatAvx3Dl()
+{
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    // AVX512_VBMI, AVX512_VBMI2, VAES, VPCLMULQDQ, AVX512_BITALG, AVX512_VPOPCNTDQ.
+    constexpr unsigned Noetig = 1u << 1 | 1u << 6 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 14;
+    if ((c & Noetig) != Noetig || a < 1) {
+        return false;
+    }
+    // AVX-VNNI, in the second sub-leaf.
+    return __get_cpuid_count(7, 1, &a, &b, &c, &d) != 0 && (a & (1u << 4)) != 0;
+}
+#endif
 
 std::int64_t Erkenne()
 {
@@ -29,6 +56,9 @@ std::int64_t Erkenne()
                 if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                     __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
                     ziele |= HWY_AVX3;
+                    if (HatAvx3Dl()) {
+                        ziele |= HWY_AVX3_DL;
+                    }
                 }
             }
         }
