@@ -1,8 +1,10 @@
 // Both ciphers on any text under any key: the length is kept, decryption gives the input
 // back, and only letters (within their own case), digits and digit-table characters change.
-// Every vector kernel the processor runs gives the bytes of the scalar walk.
+// Every vector kernel the processor runs gives the bytes of the scalar walk, and the UTF-8
+// runner on its vector path gives the bytes of its character walk.
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
+#include "core/cipher/Utf8Lauf.h"
 #include "core/cipher/Ziffern.h"
 
 #include <hwy/targets.h>
@@ -78,6 +80,49 @@ void PruefeKerne(const velmora::Schluessel& schluessel, const std::string& text,
     hwy::SetSupportedTargetsForTest(0);
 }
 
+// The text as UTF-8 in three pieces, cut at `schnitt` and at its middle, against the
+// character walk over the whole text: the same stand-ins reach the cipher, the same bytes
+// come out, and decryption gives the text back.
+void PruefeUtf8(const velmora::Schluessel& schluessel, const std::string& text, std::size_t schnitt)
+{
+    const auto Lauf = [&](std::string& gesehen, velmora::Richtung richtung) {
+        return velmora::Utf8Lauf([&gesehen, lauf = velmora::SichererLauf(schluessel, richtung)](
+                                     char* p, std::size_t n) mutable {
+            gesehen.append(p, n);
+            lauf.Wandle(p, n);
+        });
+    };
+    for (const auto ziel : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(ziel);
+        std::string referenzGesehen;
+        std::string referenz;
+        auto zeichenweise = Lauf(referenzGesehen, velmora::Richtung::Verschluesseln);
+        zeichenweise.WandleZeichenweise(text, referenz);
+        zeichenweise.Beende(referenz);
+
+        std::string gesehen;
+        std::string geheim;
+        auto vektor = Lauf(gesehen, velmora::Richtung::Verschluesseln);
+        const std::size_t mitte = schnitt + (text.size() - schnitt) / 2;
+        vektor.Wandle(std::string_view(text).substr(0, schnitt), geheim);
+        vektor.Wandle(std::string_view(text).substr(schnitt, mitte - schnitt), geheim);
+        vektor.Wandle(std::string_view(text).substr(mitte), geheim);
+        vektor.Beende(geheim);
+        if (gesehen != referenzGesehen || geheim != referenz) {
+            std::abort();
+        }
+        std::string egal;
+        std::string zurueck;
+        auto rueck = Lauf(egal, velmora::Richtung::Entschluesseln);
+        rueck.Wandle(geheim, zurueck);
+        rueck.Beende(zurueck);
+        if (zurueck != text) {
+            std::abort();
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t groesse)
@@ -109,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t gr
     const std::string einfach = velmora::VerschluesseleEinfach(text);
     Pruefe(text, einfach, velmora::EntschluesseleEinfach(einfach));
 
-    PruefeKerne(schluessel, text, daten[0] % 64, (daten[0] * 131u + daten[1]) % (text.size() + 1));
+    const std::size_t stelle = (daten[0] * 131u + daten[1]) % (text.size() + 1);
+    PruefeKerne(schluessel, text, daten[0] % 64, stelle);
+    PruefeUtf8(schluessel, text, stelle);
     return 0;
 }

@@ -111,6 +111,9 @@ HWY_INLINE hn::Mask<D> Hat(D d, V v, std::uint8_t maske, std::uint8_t muster)
     return hn::Eq(hn::And(v, hn::Set(d, maske)), hn::Set(d, muster));
 }
 
+// How far ahead of the block the text is fetched into the cache.
+constexpr std::size_t Vorlauf = 2048;
+
 Latin1Strecke LeseLatin1Kern(const std::uint8_t* text, std::size_t anzahl, std::uint8_t* latin1,
                              std::size_t max)
 {
@@ -129,6 +132,10 @@ Latin1Strecke LeseLatin1Kern(const std::uint8_t* text, std::size_t anzahl, std::
     const std::uint64_t voll = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     std::uint64_t offen = 0;
     while (i + n < anzahl && k + n <= max) {
+        // The hardware's own prefetch fell behind here on text from main memory.
+        if (i + Vorlauf < anzahl) {
+            __builtin_prefetch(text + i + Vorlauf);
+        }
         const V v = hn::LoadU(d, text + i);
         const std::uint64_t hoch =
             Bits(d, hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
