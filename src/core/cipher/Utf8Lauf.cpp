@@ -121,6 +121,7 @@ void Utf8Lauf::WandleStueck(std::string_view stueck, std::string& aus, Ganze gan
 {
     std::string ganz;
     if (!m_Rest.empty() && stueck.size() < 3) {
+        // Too short to decide the cut-off character: it goes on together with this piece.
         ganz = std::exchange(m_Rest, {});
         ganz.append(stueck);
         stueck = ganz;
