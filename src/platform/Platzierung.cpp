@@ -84,7 +84,10 @@ protected:
                    objekt == m_Fenster->windowHandle() && IstAufDemSchirm(*m_Fenster)) {
             m_Fenster->removeEventFilter(this);
             m_Handle->removeEventFilter(this);
-            Platziere(*m_Fenster, m_Ziel());
+            // A window that appears maximised keeps the place the window manager gave it.
+            if (!(m_Fenster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                Platziere(*m_Fenster, m_Ziel());
+            }
             deleteLater();
         }
         return false;

@@ -1,5 +1,7 @@
 #include "ui/common/Fenster.h"
 
+#include "platform/Platzierung.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,17 +31,13 @@ void RichteSchriftenEin()
 
 void ZentriereFenster(QWidget& fenster)
 {
-    const QScreen* bildschirm = fenster.screen();
-    if (bildschirm == nullptr) {
-        bildschirm = QGuiApplication::primaryScreen();
-    }
-    if (bildschirm == nullptr) {
-        return;
-    }
-    const QRect flaeche = bildschirm->geometry();
-    const QSize groesse = fenster.frameGeometry().size();
-    fenster.move(flaeche.x() + (flaeche.width() - groesse.width()) / 2,
-                 flaeche.y() + (flaeche.height() - groesse.height()) / 2);
+    ZentriereUeber(fenster, [&fenster] {
+        const QScreen* bildschirm = fenster.screen();
+        if (bildschirm == nullptr) {
+            bildschirm = QGuiApplication::primaryScreen();
+        }
+        return bildschirm != nullptr ? bildschirm->geometry() : fenster.frameGeometry();
+    });
 }
 
 } // namespace velmora

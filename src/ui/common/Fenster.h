@@ -25,7 +25,8 @@ QRect Twips(int links, int oben, int breite, int hoehe);
 // A font as the design names it: family, size in points, bold or not.
 QFont Schrift(const QString& name, double punkte, bool fett);
 
-// Places the window so that its centre is the centre of its screen.
+// Places the window so that the centre of its frame is the centre of its screen, once more
+// when the window manager has framed it.
 void ZentriereFenster(QWidget& fenster);
 
 } // namespace velmora

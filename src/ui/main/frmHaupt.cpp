@@ -69,7 +69,7 @@ frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
     BaueSteuerelemente();
     BaueMenues();
     ZeigeDokument();
-    FixiereGroesse();
+    SetzeGroesse();
     qApp->installEventFilter(this);
     Lade();
 }
@@ -333,24 +333,14 @@ void frmHaupt::BaueMenues()
     connect(mnuInfo, &QAction::triggered, this, &frmHaupt::mnuInfo_Click);
 }
 
-void frmHaupt::FixiereGroesse()
+void frmHaupt::SetzeGroesse()
 {
-    m_FesteGroesse =
-        QSize(EntwurfsGroesse.width(), menuBar()->sizeHint().height() + EntwurfsGroesse.height());
-    setFixedSize(m_FesteGroesse);
-}
-
-void frmHaupt::changeEvent(QEvent* ereignis)
-{
-    if (ereignis->type() == QEvent::WindowStateChange) {
-        if (isMaximized()) {
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        } else if (!isMinimized()) {
-            setFixedSize(m_FesteGroesse);
-        }
-    }
-    QMainWindow::changeEvent(ereignis);
+    const QSize groesse(EntwurfsGroesse.width(),
+                        menuBar()->sizeHint().height() + EntwurfsGroesse.height());
+    // Window managers offer maximise only to a window whose border can be dragged too; the
+    // design size is the smallest the window gets.
+    setMinimumSize(groesse);
+    resize(groesse);
 }
 
 void frmHaupt::closeEvent(QCloseEvent* ereignis)
@@ -729,19 +719,19 @@ void frmHaupt::mnuAuswahl_Click()
 // those before it in effect. The weight stays regular whatever was chosen.
 void frmHaupt::UebernehmeSchrift(const SchriftWahl& wahl)
 {
-    QFont schrift = Text1->font();
+    QFont schrift = ReSize1->Schrift(Text1);
     if (wahl.Name.trimmed().isEmpty()) {
         throw BildeWertFehler();
     }
     schrift.setFamily(wahl.Name);
-    Text1->setFont(schrift);
+    ReSize1->SetzeSchrift(Text1, schrift);
     if (!(wahl.Groesse > 0)) {
         throw BildeWertFehler();
     }
     schrift.setPointSizeF(wahl.Groesse);
-    Text1->setFont(schrift);
+    ReSize1->SetzeSchrift(Text1, schrift);
     schrift.setItalic(wahl.Kursiv);
-    Text1->setFont(schrift);
+    ReSize1->SetzeSchrift(Text1, schrift);
 }
 
 void frmHaupt::mnuInhalt_Click()

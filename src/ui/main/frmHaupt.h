@@ -110,7 +110,6 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
-    void changeEvent(QEvent* ereignis) override;
 
 private:
     void BaueSteuerelemente();
@@ -122,7 +121,7 @@ private:
     bool Speichere(const QString& pfad);
     void WarneVorGroesse(const QString& pfad);
     void MeldeZuLang();
-    void FixiereGroesse();
+    void SetzeGroesse();
 
     enum class Art { Sicher, Einfach };
     void FuehreAus(Richtung richtung, Art art);
@@ -141,7 +140,6 @@ private:
     // The font dialog's own values: the last confirmed font, before that none at size 8.
     SchriftWahl m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
-    QSize m_FesteGroesse;
     // The path, the dialog file name and the text's own file, from which the caption follows.
     Dokument m_Dokument;
     bool m_ZuLangGemeldet = false;

@@ -15,7 +15,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 using namespace velmora;
@@ -66,7 +68,15 @@ private Q_SLOTS:
         QVERIFY(!f.lblVerzeichnis->isVisible());
         QVERIFY(f.Rahmen2->isVisible());
         QCOMPARE(f.centralWidget()->size(), frmHaupt::EntwurfsGroesse);
-        QCOMPARE(f.minimumSize(), f.maximumSize()); // no resizing by dragging
+        // Window managers offer maximise only to a window that can grow; it never gets
+        // smaller than designed.
+        QCOMPARE(f.minimumSize(), f.size());
+        QVERIFY(f.maximumSize().width() > f.width() && f.maximumSize().height() > f.height());
+        const Qt::WindowFlags knoepfe = f.windowHandle()->flags();
+        QVERIFY(knoepfe.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(knoepfe.testFlag(Qt::WindowMaximizeButtonHint));
+        f.resize(100, 100);
+        QCOMPARE(f.centralWidget()->size(), frmHaupt::EntwurfsGroesse);
     }
 
     void zentriert()
@@ -207,20 +217,64 @@ private Q_SLOTS:
         QCOMPARE(f.txtLetter->text(), QStringLiteral("Z"));
     }
 
+    // Maximised, the whole face scales: rectangles, fonts and pictures; a font chosen
+    // meanwhile is the font at design size. Restored, everything is as designed.
     void maximiertSkaliert()
     {
         frmHaupt& f = *m_Fenster;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        struct Entwurf
+        {
+            QWidget* steuerelement;
+            QRect rechteck;
+            double punkte;
+        };
+        const QVector<Entwurf> entwurf = {
+            {f.Text1, f.Text1->geometry(), f.Text1->font().pointSizeF()},
+            {f.cmdCode, f.cmdCode->geometry(), f.cmdCode->font().pointSizeF()},
+            {f.Rahmen2, f.Rahmen2->geometry(), f.Rahmen2->font().pointSizeF()},
+            {f.txtKey, f.txtKey->geometry(), f.txtKey->font().pointSizeF()},
+            {f.SSPanel2, f.SSPanel2->geometry(), f.SSPanel2->font().pointSizeF()},
+        };
+        const QSize bild = f.cmdCode->iconSize();
+        QCOMPARE(bild, QSize(24, 24));
+
         f.setWindowState(Qt::WindowMaximized);
         QTRY_VERIFY(f.centralWidget()->width() > frmHaupt::EntwurfsGroesse.width());
         const double sx = double(f.centralWidget()->width()) / frmHaupt::EntwurfsGroesse.width();
-        QVERIFY(qAbs(f.Text1->width() - qRound(521 * sx)) <= 1);
-        QVERIFY(qAbs(f.Text1->x() - qRound(5 * sx)) <= 1);
+        const double sy = double(f.centralWidget()->height()) / frmHaupt::EntwurfsGroesse.height();
+        const double faktor = std::min(sx, sy);
+        QVERIFY(faktor > 1.2);
+        for (const auto& e : entwurf) {
+            const QRect r = e.steuerelement->geometry();
+            const QString name = e.steuerelement->objectName();
+            QVERIFY2(qAbs(r.x() - e.rechteck.x() * sx) <= 1, qPrintable(name));
+            QVERIFY2(qAbs(r.width() - e.rechteck.width() * sx) <= 1, qPrintable(name));
+            QVERIFY2(qAbs(r.height() - e.rechteck.height() * sy) <= 1, qPrintable(name));
+            QVERIFY2(qFuzzyCompare(e.steuerelement->font().pointSizeF(), e.punkte * faktor),
+                     qPrintable(name));
+        }
+        for (QToolButton* knopf : {f.cmdNew, f.cmdCode, f.cmdHelp}) {
+            QCOMPARE(knopf->iconSize(), bild * faktor);
+        }
+
+        m_Plattform->SchriftAntworten.enqueue(
+            SchriftWahl{QStringLiteral("Liberation Serif"), 12, false, false, QString()});
+        f.mnuAuswahl->trigger();
+        QVERIFY(qFuzzyCompare(f.Text1->font().pointSizeF(), 12 * faktor));
+        QCOMPARE(f.Text1->font().family(), QStringLiteral("Liberation Serif"));
 
         f.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(f.centralWidget()->size(), frmHaupt::EntwurfsGroesse);
-        QCOMPARE(f.Text1->geometry(), QRect(5, 55, 521, 220));
+        for (const auto& e : entwurf) {
+            QCOMPARE(e.steuerelement->geometry(), e.rechteck);
+            if (e.steuerelement != f.Text1) {
+                QCOMPARE(e.steuerelement->font().pointSizeF(), e.punkte);
+            }
+        }
+        QCOMPARE(f.Text1->font().pointSizeF(), 12.0);
+        QCOMPARE(f.cmdCode->iconSize(), bild);
     }
 
     void beendenOhneFrage()
