@@ -35,12 +35,12 @@ ist_zentriert() { # ID
     read -r dx dy <<<"$(abstand_zur_mitte "$1")"
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
-pruefe_zentriert() { # DESCRIPTION
-    warte_auf "the window manager's frame" hat_rahmen "$HAUPT"
+pruefe_zentriert() { # ID DESCRIPTION
+    warte_auf "the window manager's frame" hat_rahmen "$1"
     # The window is placed once more after it is framed; give that its moment.
-    if ! (warte_auf "centring" ist_zentriert "$HAUPT") 2>/dev/null; then
-        fehler "$1: the main window is not centred with its frame ($(rahmen "$HAUPT")):" \
-            "twice the offset is $(abstand_zur_mitte "$HAUPT"), client $(innen "$HAUPT")"
+    if ! (warte_auf "centring" ist_zentriert "$1") 2>/dev/null; then
+        fehler "$2 is not centred with its frame ($(rahmen "$1")):" \
+            "twice the offset is $(abstand_zur_mitte "$1"), inside the frame $(innen "$1")"
     fi
 }
 
@@ -59,7 +59,7 @@ breiter_als() { # ROLE NAME WIDTH HEIGHT: both sides grew past the given ones
 }
 groesser() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b * 1.2)}'; }
 
-pruefe_zentriert "at start"
+pruefe_zentriert "$HAUPT" "the main window at start"
 # The editor's font is read from a run of its text.
 klicke_in_editor
 tippe "Fenster"
@@ -103,6 +103,18 @@ warte_auf "the editor's design size ${EB0}x$EH0" editor_wie_anfangs
     fehler "button is $(groesse "push button" Verschlüsseln) after restoring, not $KB0 $KH0"
 [ "$(editor_schrift)" = "$S0" ] ||
     fehler "editor font is $(editor_schrift) pt after restoring, not $S0 pt"
-pruefe_zentriert "after restoring"
+pruefe_zentriert "$HAUPT" "the main window after restoring"
+
+# The windows that open over it: the about window (no frame) and the help window, both centred
+# over the main window, which is centred on the screen.
+atspi druecke "menu item" Info
+warte_auf "the about window" hat_fenster "Velmora - Info"
+pruefe_zentriert "$(fenster_mit_namen "Velmora - Info")" "the about window"
+taste Return
+atspi kein-fenster Info
+klicke_in_editor
+taste F1
+warte_auf "the help window" hat_fenster "Velmora - Hilfe"
+pruefe_zentriert "$(fenster_mit_namen "Velmora - Hilfe")" "the help window"
 
 echo "e2e_fenstermanager: ok (editor ${EB0}x$EH0 -> ${EB1}x$EH1, font $S0 -> $S1 pt)"
