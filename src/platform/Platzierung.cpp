@@ -41,7 +41,7 @@ QMargins ErwarteterRahmen(const QWidget& fenster)
     return {};
 }
 
-void Platziere(QWidget& fenster, const QRect& ziel)
+QPoint Platziere(QWidget& fenster, const QRect& ziel)
 {
     const QSize groesse = fenster.size().grownBy(ErwarteterRahmen(fenster));
     QPoint ecke(ziel.x() + (ziel.width() - groesse.width()) / 2,
@@ -57,23 +57,29 @@ void Platziere(QWidget& fenster, const QRect& ziel)
     }
     // A top-level window's position is the position of its frame.
     fenster.move(ecke);
+    return ecke;
 }
 
-// Places the window again when it first appears on the screen, then goes.
+// Places the window again when it first appears on the screen, then goes; a window that
+// was moved elsewhere meanwhile stays where it was put.
 class Nachplatzierung : public QObject
 {
 public:
     static constexpr QLatin1StringView Name{"Nachplatzierung"};
 
-    Nachplatzierung(QWidget& fenster, std::function<QRect()> ziel)
-        : QObject(&fenster), m_Fenster(&fenster), m_Ziel(std::move(ziel))
+    Nachplatzierung(QWidget& fenster, std::function<QRect()> ziel, QPoint ecke)
+        : QObject(&fenster), m_Fenster(&fenster), m_Ziel(std::move(ziel)), m_Ecke(ecke)
     {
         setObjectName(Name);
         fenster.installEventFilter(this);
         Beobachte();
     }
 
-    void SetzeZiel(std::function<QRect()> ziel) { m_Ziel = std::move(ziel); }
+    void SetzeZiel(std::function<QRect()> ziel, QPoint ecke)
+    {
+        m_Ziel = std::move(ziel);
+        m_Ecke = ecke;
+    }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override
@@ -85,7 +91,8 @@ protected:
             m_Fenster->removeEventFilter(this);
             m_Handle->removeEventFilter(this);
             // A window that appears maximised keeps the place the window manager gave it.
-            if (!(m_Fenster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            if (m_Fenster->pos() == m_Ecke &&
+                !(m_Fenster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
                 Platziere(*m_Fenster, m_Ziel());
             }
             deleteLater();
@@ -106,21 +113,22 @@ private:
     QPointer<QWidget> m_Fenster;
     QPointer<QWindow> m_Handle;
     std::function<QRect()> m_Ziel;
+    QPoint m_Ecke;
 };
 
 } // namespace
 
 void ZentriereUeber(QWidget& fenster, std::function<QRect()> ziel)
 {
-    Platziere(fenster, ziel());
+    const QPoint ecke = Platziere(fenster, ziel());
     if (IstAufDemSchirm(fenster)) {
         return;
     }
     if (auto* offen =
             fenster.findChild<QObject*>(Nachplatzierung::Name, Qt::FindDirectChildrenOnly)) {
-        static_cast<Nachplatzierung*>(offen)->SetzeZiel(std::move(ziel));
+        static_cast<Nachplatzierung*>(offen)->SetzeZiel(std::move(ziel), ecke);
     } else {
-        new Nachplatzierung(fenster, std::move(ziel));
+        new Nachplatzierung(fenster, std::move(ziel), ecke);
     }
 }
 
