@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Prozess.h"
 
 #include "core/cipher/SichereChiffre.h"
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, RefusedArguments, testing::Values(
     FalscherAufruf{"bad_key_before_missing_input",
         {"encrypt", "--key", "ab1", "--letter", "A", "/nonexistent/velmora/in.txt"},
         "Ungültiger Schlüssel „ab1“: nur 1 bis 10 Buchstaben A bis Z erlaubt"}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(RefusedArgumentsWithOutput, LeaveTheFolderAsItWas)

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -132,12 +133,18 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliCipher, testing::Values(
     Chiffre{"secure_six_letters",  "GEHEIM",     'K'},
     Chiffre{"secure_ten_letters",  "ZYXWVUTSRQ", 'C'},
     Chiffre{"simple",              "",           0}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 // The key period of a ten-letter word is 11, which does not divide the piece size, so every
 // piece border falls inside a period.
-class ChunkBorders : public testing::TestWithParam<std::size_t>
+struct Laenge
+{
+    const char* name;
+    std::size_t bytes;
+};
+
+class ChunkBorders : public testing::TestWithParam<Laenge>
 {
 };
 
@@ -145,7 +152,7 @@ TEST_P(ChunkBorders, SameBytesAsOneCallOfTheEngine)
 {
     static_assert(cli::StueckGroesse % 11 != 0);
     const Chiffre chiffre{"ten", "VELMORAKEY", 'D'};
-    const std::string klar = Bytes(GetParam(), 3);
+    const std::string klar = Bytes(GetParam().bytes, 3);
     const std::string erwartet = chiffre.Ver(klar);
 
     const TempOrdner ordner;
@@ -165,10 +172,14 @@ TEST_P(ChunkBorders, SameBytesAsOneCallOfTheEngine)
     EXPECT_TRUE(zurueck.aus == klar) << "back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ChunkBorders,
-                         testing::Values(cli::StueckGroesse - 1, cli::StueckGroesse,
-                                         cli::StueckGroesse + 1, 3 * cli::StueckGroesse + 12'345),
-                         [](const auto& info) { return "length_" + std::to_string(info.param); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, ChunkBorders, testing::Values(
+    Laenge{"one_byte_short_of_a_piece",  cli::StueckGroesse - 1},
+    Laenge{"one_piece",                  cli::StueckGroesse},
+    Laenge{"one_byte_past_a_piece",      cli::StueckGroesse + 1},
+    Laenge{"three_pieces_and_a_part",    3 * cli::StueckGroesse + 12'345}
+), test::Zeilenname());
+// clang-format on
 
 TEST(CliStreams, FifoIsReadAsAStream)
 {

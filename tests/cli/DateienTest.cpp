@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, UnreadableInput, testing::Values(
     LeseFall{"directory",      "@",                 "Ist ein Verzeichnis",                   "gelesen"},
     // Opens, but the first read fails: nothing at address 0 of the reader's own memory.
     LeseFall{"read_fails",     "/proc/self/mem",    "Eingabe-/Ausgabefehler",                "gelesen"}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST_F(CliFiles, InputWithoutReadPermission)

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, SavedFile, testing::Values(
         EigentumsFall::EigeneInDerGruppe},
     EigentumsFall{"file_with_a_second_hard_link", "verknuepft.cry",
         EigentumsFall::ZweiterName}
-), [](const auto& info) { return std::string(info.param.name); });
+), velmora::test::Zeilenname());
 // clang-format on
 
 // Rewriting in place overwrites the old bytes, so it starts only when the file system has the

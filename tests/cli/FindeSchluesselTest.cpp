@@ -1,5 +1,6 @@
 // velmora-cli find-key as a process: the report, the decrypted text, exit statuses and the
 // German messages. Test text comes from the installed word lists (Probetext).
+#include "Zeilenname.h"
 #include "Probetext.h"
 #include "Prozess.h"
 
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FindKey, testing::Values(
     Fund{"english", Sprache::Englisch, "TREASURE", 'G', {}},
     Fund{"german_given", Sprache::Deutsch, "SCHATZ", 'R', {"--language", "de"}},
     Fund{"english_given", Sprache::Englisch, "SECRET", 'W', {"--language=en", "--encoding", "windows-1252"}}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 // A text the cipher never touched decrypts under a key of shift 0, and the report says so.
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, NoConfidentKey, testing::Values(
         "Kein Schlüssel gefunden: "},
     OhneSchluessel{"random_bytes", Zufallsbytes(4000),
         "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu "}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(NoConfidentKeyMessage, NamesTheReasonsAndTheLanguageGiven)
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FindKeyArguments, testing::Values(
         "Leeres Argument als AUSGABE (eine leere Variable?): für die Standardausgabe „-“ angeben"},
     FalscherAufruf{"command_not_first", {"--simple", "find-key"},
         "Der Befehl „find-key“ muss das erste Argument sein"}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(FindKeyHelp, GermanUsageOnStandardOutput)

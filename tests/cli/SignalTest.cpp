@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -76,5 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Cli, EndingSignal, testing::Values(
     // Ignored on purpose, so that past a file size limit write() fails with EFBIG and the
     // program cleans up itself (FileSizeLimitKeepsTheOldOutput).
     Endsignal{"XFSZ",   SIGXFSZ,       false}
-), [](const auto& info) { return std::string(info.param.name); });
+), velmora::test::Zeilenname());
 // clang-format on

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliUtf8, testing::Values(
              "ab\xFF\xC3(\xE2\x82 z\xC0\xAF 9 \xED\xA0\x80 x\xF4\x90\x80\x80 \x80\xBF" "Ende 7"},
     Utf8Text{"cut_at_the_end", "Gr\u00fc\u00dfe 3 \xF0\x9F\x98"},
     Utf8Text{"mixed_line_breaks", "eins\r\nzwei\ndrei\rvier \u00fc\r\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 // Each character takes one key slot in UTF-8 and each byte one in Windows-1252; the spellings

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, DescriptorAsOutput, testing::Values(
         "v /dev/fd/9", "aus.cry", "alter Inhalt\r\n", 1,
         "velmora-cli: Ausgabe „/dev/fd/9“ kann nicht geschrieben werden: Ungültiger "
         "Dateideskriptor\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), velmora::test::Zeilenname());
 // clang-format on
 
 struct VerweisFall
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, DanglingLinkAsOutput, testing::Values(
         "kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden"},
     VerweisFall{"loop", {}, {{"hin", "her"}, {"her", "hin"}}, "hin", "",
         "kann nicht geschrieben werden: Zu viele Ebenen aus symbolischen Verknüpfungen"}
-), [](const auto& info) { return std::string(info.param.name); });
+), velmora::test::Zeilenname());
 // clang-format on
 
 // In /tmp and its like, a link planted by another user must not steer where root writes; the

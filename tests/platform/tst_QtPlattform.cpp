@@ -1,10 +1,13 @@
-// The real Qt dialogs behind the platform seam, as a user meets them: a message box shows its
-// text as it stands, never as markup, and wraps a long path instead of cutting it off; the file
-// dialogs list a folder without reading what its files hold.
+// The real Qt side of the platform seam, as a user meets it: each message style with its icon,
+// buttons and default, answered by mouse and keys; a message box shows its text as it stands,
+// never as markup, and wraps a long path instead of cutting it off; the hourglass set and given
+// back in pairs; the file dialogs list a folder without reading what its files hold.
 #include "Modal.h"
 #include "platform/QtPlattform.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
+#include <tuple>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
@@ -25,7 +32,27 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 using velmora::test::RohrWache;
 
+Q_DECLARE_METATYPE(velmora::Stil)
+Q_DECLARE_METATYPE(velmora::Antwort)
+
 namespace {
+
+// The program's override pointers from the bottom up: "W" the hourglass, "X" another pointer.
+// The stack is taken apart to be read, and put back.
+QString Zeigerstapel()
+{
+    QList<QCursor> stapel;
+    while (const QCursor* zeiger = QApplication::overrideCursor()) {
+        stapel.prepend(*zeiger);
+        QApplication::restoreOverrideCursor();
+    }
+    QStringList namen;
+    for (const QCursor& zeiger : stapel) {
+        QApplication::setOverrideCursor(zeiger);
+        namen.append(zeiger.shape() == Qt::WaitCursor ? u"W"_s : u"X"_s);
+    }
+    return namen.join(u' ');
+}
 
 // What the label of a message box shows, less the break opportunities that show nothing.
 QString Sichtbar(const QLabel* label)
@@ -58,7 +85,7 @@ class tst_QtPlattform : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_Ordner;
     std::unique_ptr<QtPlattform> m_Plattform;
-    bool m_Haengt = false;
+    std::unique_ptr<velmora::test::DialogWache> m_Wache;
 
     QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
 
@@ -73,25 +100,180 @@ private Q_SLOTS:
         m_Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_Ordner->isValid());
         m_Plattform = std::make_unique<QtPlattform>();
-        m_Haengt = false;
-        // A dialog that nobody answers would hold the test forever.
-        m_Wache = new QTimer(this);
-        m_Wache->setSingleShot(true);
-        connect(m_Wache, &QTimer::timeout, this, [this] {
-            while (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_Haengt = true;
-                w->reject();
-            }
-        });
-        m_Wache->start(30000);
+        m_Wache = std::make_unique<velmora::test::DialogWache>();
     }
 
     void cleanup()
     {
-        delete m_Wache;
-        QVERIFY(!m_Haengt);
+        const bool haengt = m_Wache->Haengt();
+        m_Wache.reset();
         m_Plattform.reset();
         m_Ordner.reset();
+        // A failed pointer test leaves nothing behind for the next one.
+        while (QApplication::overrideCursor() != nullptr) {
+            QApplication::restoreOverrideCursor();
+        }
+        QVERIFY2(!haengt, "a dialog stayed open unanswered");
+    }
+
+    void meldung_data()
+    {
+        QTest::addColumn<Stil>("stil");
+        QTest::addColumn<QString>("aktion"); // a button clicked, or a key pressed on the box
+        QTest::addColumn<QMessageBox::Icon>("symbol");
+        QTest::addColumn<QMessageBox::StandardButtons>("knoepfe");
+        QTest::addColumn<QMessageBox::StandardButton>("vorgabe"); // the one Return presses
+        QTest::addColumn<Antwort>("antwort");
+        const auto ok = QMessageBox::StandardButtons(QMessageBox::Ok);
+        const auto jaNein = QMessageBox::Yes | QMessageBox::No;
+        // clang-format off
+        for (const auto& [stil, name, symbol] : {std::tuple{Stil::Stop, "16 stop", QMessageBox::Critical},
+                                                 std::tuple{Stil::Ausrufezeichen, "48 warning", QMessageBox::Warning}}) {
+            for (const QString aktion : {u"Ok"_s, u"Return"_s, u"Escape"_s}) {
+                QTest::addRow("%s, %s", name, qPrintable(aktion)) << stil << aktion << symbol << ok << QMessageBox::Ok << Antwort::Ok;
+            }
+        }
+        const auto f = [&](const QString& aktion, Antwort antwort) {
+            QTest::addRow("52 yes/no, %s", qPrintable(aktion)) << Stil::JaNeinAusrufezeichen << aktion << QMessageBox::Warning
+                                                               << jaNein << QMessageBox::Yes << antwort;
+        };
+        f(u"Yes"_s,    Antwort::Ja);
+        f(u"No"_s,     Antwort::Nein);
+        f(u"Return"_s, Antwort::Ja);
+        f(u"Escape"_s, Antwort::Nein);
+        // clang-format on
+    }
+
+    // Each style as the user meets it: its icon, its buttons, the default that Return presses,
+    // and the answer that each button and key gives back.
+    void meldung()
+    {
+        QFETCH(Stil, stil);
+        QFETCH(QString, aktion);
+        QFETCH(QMessageBox::Icon, symbol);
+        QFETCH(QMessageBox::StandardButtons, knoepfe);
+        QFETCH(QMessageBox::StandardButton, vorgabe);
+        QFETCH(Antwort, antwort);
+        QWidget eltern;
+        eltern.show();
+        QVERIFY(QTest::qWaitForWindowActive(&eltern));
+
+        QMessageBox::Icon gezeigt = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons gezeigteKnoepfe;
+        QMessageBox::StandardButton gezeigteVorgabe = QMessageBox::NoButton;
+        QString titel;
+        QWidget* besitzer = nullptr;
+        Sobald<QMessageBox>([&](QMessageBox* box) {
+            // Whatever the checks find, the box is answered, so that the call returns.
+            const auto antworte = qScopeGuard([&] {
+                if (aktion == u"Return") {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else if (aktion == u"Escape") {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    const auto knopf = QMessageBox::StandardButton(
+                        QMetaEnum::fromType<QMessageBox::StandardButton>().keyToValue(
+                            qPrintable(aktion)));
+                    if (QAbstractButton* b = box->button(knopf)) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                    }
+                }
+                if (box->isVisible()) {
+                    box->reject();
+                }
+            });
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            gezeigt = box->icon();
+            gezeigteKnoepfe = box->standardButtons();
+            titel = box->windowTitle();
+            besitzer = box->parentWidget();
+            for (QAbstractButton* b : box->buttons()) {
+                auto* knopf = qobject_cast<QPushButton*>(b);
+                if (knopf != nullptr && knopf->isDefault()) {
+                    gezeigteVorgabe = box->standardButton(knopf);
+                }
+            }
+        });
+        const Antwort gegeben =
+            m_Plattform->ZeigeMeldung(&eltern, QStringLiteral("Eine Meldung"), stil, u"Titel"_s);
+
+        QCOMPARE(gezeigt, symbol);
+        QCOMPARE(gezeigteKnoepfe, knoepfe);
+        QCOMPARE(gezeigteVorgabe, vorgabe);
+        QCOMPARE(gegeben, antwort);
+        QCOMPARE(titel, u"Titel"_s);
+        QCOMPARE(besitzer, &eltern);
+    }
+
+    void sanduhr_data()
+    {
+        QTest::addColumn<bool>("fremd"); // another part of the program set its pointer first
+        QTest::addColumn<QString>("schritte"); // S the hourglass, 0 the default pointer
+        QTest::addColumn<QStringList>("stapel"); // the override pointers after each step
+        // clang-format off
+        QTest::newRow("a pair")                   << false << "S 0"       << QStringList{u"W"_s, u""_s};
+        QTest::newRow("nested pairs")             << false << "S S 0 0"   << QStringList{u"W"_s, u"W W"_s, u"W"_s, u""_s};
+        QTest::newRow("one default too many")     << false << "S 0 0"     << QStringList{u"W"_s, u""_s, u""_s};
+        QTest::newRow("default without hourglass keeps another's pointer")
+                                                  << true  << "0"         << QStringList{u"X"_s};
+        QTest::newRow("nested over another's pointer, one default too many")
+                                                  << true  << "S S 0 0 0" << QStringList{u"X W"_s, u"X W W"_s, u"X W"_s, u"X"_s, u"X"_s};
+        // clang-format on
+    }
+
+    // The hourglass is set and given back in pairs that nest; a default pointer asked for
+    // once too often never takes a pointer that someone else set.
+    void sanduhr()
+    {
+        QFETCH(bool, fremd);
+        QFETCH(QString, schritte);
+        QFETCH(QStringList, stapel);
+        if (fremd) {
+            QApplication::setOverrideCursor(Qt::CrossCursor);
+        }
+        QStringList gesehen;
+        for (const QString& schritt : schritte.split(u' ')) {
+            m_Plattform->SetzeMauszeiger(schritt == u"S" ? Mauszeiger::Sanduhr
+                                                         : Mauszeiger::Standard);
+            gesehen.append(Zeigerstapel());
+        }
+        QCOMPARE(gesehen, stapel);
+    }
+
+    // Work that throws gives the hourglass back on its way out, nested or not.
+    void sanduhrUeberEineAusnahme()
+    {
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        QString mittendrin;
+        try {
+            const Sanduhr aussen(*m_Plattform);
+            const Sanduhr innen(*m_Plattform);
+            mittendrin = Zeigerstapel();
+            throw std::runtime_error("mitten in der Arbeit");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(mittendrin, u"X W W"_s);
+        QCOMPARE(Zeigerstapel(), u"X"_s);
+    }
+
+    // A dialog shown modal to the whole program, until it is answered.
+    void modal()
+    {
+        QWidget anderes;
+        anderes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&anderes));
+        QDialog dialog;
+        auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+        connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        bool warModal = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            warModal = QApplication::activeModalWidget() == &dialog && dialog.isVisible() &&
+                       dialog.windowModality() == Qt::ApplicationModal;
+            QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QCOMPARE(m_Plattform->ZeigeModal(dialog), int(QDialog::Accepted));
+        QVERIFY(warModal);
+        QVERIFY(!dialog.isVisible());
     }
 
     void meldungZeigtTextWoertlich_data()
@@ -272,9 +454,6 @@ private Q_SLOTS:
         QVERIFY2(geoeffnet.isEmpty(), qPrintable(u"opened: "_s + geoeffnet.join(u' ')));
         QVERIFY2(!wache1.Geoeffnet() && !wache2.Geoeffnet(), "a FIFO was opened");
     }
-
-private:
-    QTimer* m_Wache = nullptr;
 };
 
 QTEST_MAIN(tst_QtPlattform)

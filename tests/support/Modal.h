@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QTimer>
 
 #include <atomic>
@@ -29,6 +30,31 @@ template <class T> void Sobald(QObject* besitzer, std::function<void(T*)> tun)
     });
     timer->start();
 }
+
+// A dialog that nobody answers would hold the test forever: after half a minute this closes
+// every modal dialog still open and remembers that it had to.
+class DialogWache
+{
+public:
+    DialogWache()
+    {
+        m_Frist.setSingleShot(true);
+        QObject::connect(&m_Frist, &QTimer::timeout, [this] {
+            while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_Haengt = true;
+                dialog->reject();
+            }
+        });
+        m_Frist.start(30000);
+    }
+    DialogWache(const DialogWache&) = delete;
+    DialogWache& operator=(const DialogWache&) = delete;
+    bool Haengt() const { return m_Haengt; }
+
+private:
+    QTimer m_Frist;
+    bool m_Haengt = false;
+};
 
 // Watches a FIFO that nobody writes, from a thread of its own: whoever opens it for reading
 // is noticed and let go at once (a writer that opens and closes gives the reader an end of

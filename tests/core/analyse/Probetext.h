@@ -18,3 +18,13 @@ std::string Probetext(analyse::Sprache sprache, std::size_t laenge, std::uint32_
 std::string FehlendeWoerterliste(analyse::Sprache sprache);
 
 } // namespace velmora::test
+
+namespace velmora::analyse {
+
+// The name of a table row of one language (test::Zeilenname).
+inline std::string NameDerZeile(Sprache sprache)
+{
+    return sprache == Sprache::Deutsch ? "de" : "en";
+}
+
+} // namespace velmora::analyse

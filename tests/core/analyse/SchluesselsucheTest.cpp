@@ -1,5 +1,6 @@
 // The key search against the real cipher: text made from the installed word lists, keys
 // from fixed seeds, and exact decryption with the key found as the only measure of success.
+#include "Zeilenname.h"
 #include "Probetext.h"
 
 #include "core/analyse/Schluesselsuche.h"
@@ -20,11 +21,6 @@ using velmora::test::Probetext;
 namespace {
 
 constexpr std::array<Sprache, 2> BeideSprachen{Sprache::Deutsch, Sprache::Englisch};
-
-const char* Kurz(Sprache sprache)
-{
-    return sprache == Sprache::Deutsch ? "de" : "en";
-}
 
 struct Schluesselpaar
 {
@@ -68,9 +64,15 @@ struct Fall
     int periode;
 };
 
+std::string NameDerZeile(const Fall& fall)
+{
+    return NameDerZeile(fall.sprache) + "_" + std::to_string(fall.laenge) + "_period" +
+           std::to_string(fall.periode);
+}
+
 void PrintTo(const Fall& fall, std::ostream* os)
 {
-    *os << Kurz(fall.sprache) << "_" << fall.laenge << "_period" << fall.periode;
+    *os << NameDerZeile(fall);
 }
 
 class KeyRecovery : public testing::TestWithParam<Fall>
@@ -111,11 +113,7 @@ std::vector<Fall> Faelle()
     return faelle;
 }
 
-INSTANTIATE_TEST_SUITE_P(Analyse, KeyRecovery, testing::ValuesIn(Faelle()), [](const auto& info) {
-    std::ostringstream name;
-    PrintTo(info.param, &name);
-    return name.str();
-});
+INSTANTIATE_TEST_SUITE_P(Analyse, KeyRecovery, testing::ValuesIn(Faelle()), test::Zeilenname());
 
 class ShortText : public testing::TestWithParam<Sprache>
 {
@@ -213,8 +211,7 @@ TEST_P(ShortText, OneLanguageGiven)
     EXPECT_EQ(Entschluessele(geheim, fund), klar);
 }
 
-INSTANTIATE_TEST_SUITE_P(Analyse, ShortText, testing::ValuesIn(BeideSprachen),
-                         [](const auto& info) { return std::string(Kurz(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Analyse, ShortText, testing::ValuesIn(BeideSprachen), test::Zeilenname());
 
 struct OhneSchluessel
 {
@@ -277,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Analyse, NoConfidentKey, testing::Values(
     OhneSchluessel{"random_bytes_32k", Zufallsbytes(32768, 3), false},
     OhneSchluessel{"random_letters_500", Zufallsbuchstaben(500, 4), false},
     OhneSchluessel{"random_letters_5000", Zufallsbuchstaben(5000, 5), false}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 } // namespace

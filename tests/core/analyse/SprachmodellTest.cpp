@@ -1,3 +1,5 @@
+#include "Probetext.h"
+#include "Zeilenname.h"
 #include "core/analyse/Sprachmodell.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +50,6 @@ TEST_P(LanguageModel, RandomTextModelIgnoresWhichLetter)
 
 INSTANTIATE_TEST_SUITE_P(Analyse, LanguageModel,
                          testing::Values(Sprache::Deutsch, Sprache::Englisch),
-                         [](const auto& info) {
-                             return info.param == Sprache::Deutsch ? "de" : "en";
-                         });
+                         velmora::test::Zeilenname());
 
 } // namespace

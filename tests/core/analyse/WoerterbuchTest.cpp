@@ -1,5 +1,6 @@
 // The key word reported for a key found: any key letter works, the word list decides which
 // one a person typed.
+#include "Zeilenname.h"
 #include "core/analyse/Woerterbuch.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Analyse, KeyWordChoice, testing::Values(
     Wahl{"the_more_wordlike_wins", "SZFDP", 'N', {"szfdp\nhouse\n"}, "HOUSE", 'C', true},
     Wahl{"the_first_list_with_a_word_wins", "HOUSE", 'C', {"szfdp\n", "house\n"}, "SZFDP", 'N', true},
     Wahl{"a_missing_list_is_passed_over", "GEHEIM", 'K', {"", "geheim\n"}, "GEHEIM", 'K', true}
-), [](const auto& info) { return std::string(info.param.name); });
+), velmora::test::Zeilenname());
 // clang-format on
 
 // The lists Debian installs, where they are: the program finds them at run time.

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "core/cipher/EinfacheChiffre.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cipher, SimpleByHand, testing::Values(
     // Neighbours of the three ranges, a digit table character and the top code stay.
     EinfachFall{"range_neighbours",     "@[`{/:\xA4\xFF",   "@[`{/:\xA4\xFF"},
     EinfachFall{"empty_text",           "",                 ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(SimpleCipher, EveryCodeKeepsItsKindAndComesBack)

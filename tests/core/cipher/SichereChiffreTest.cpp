@@ -1,3 +1,5 @@
+#include "Zeilenname.h"
+#include "AlleBytes.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Ziffern.h"
 
@@ -10,17 +12,9 @@
 #include <vector>
 
 using namespace velmora;
+using velmora::test::AlleBytes;
 
 namespace {
-
-std::string AlleBytes()
-{
-    std::string text(256, '\0');
-    for (int c = 0; c < 256; ++c) {
-        text[c] = static_cast<char>(c);
-    }
-    return text;
-}
 
 std::string ZufallsText(std::mt19937& zufall, std::size_t laenge)
 {
@@ -172,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Cipher, KeySchedule, testing::Values(
     SchluesselFall{"shift_26_kept",             "[",           'A', {26, 0}},
     SchluesselFall{"still_above_after_tests",   "~",           'A', {35, 0}},
     SchluesselFall{"still_below_after_tests",   "0",           'Z', {-16, 0}}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(KeyScheduleReuse, NothingOfAnEarlierTableSurvives)
@@ -241,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Cipher, SecureByHand, testing::Values(
     // Shift 35 from an untyped key character acts as 9 and keeps letters in their alphabet.
     HandFall{"untyped_key_char",         "~",           'A', "A?Z?a?z",       "J?I?j?i"},
     HandFall{"empty_text",               "KEY",         'F', "",              ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(SecureCipher, KeyLetterIsPartOfTheKey)
@@ -466,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Cipher, SecureChunks, testing::Values(
     StueckFall{"period_11_large_pieces",  "ZYXWVUTSRQ", {1000, 1}},
     StueckFall{"period_1_empty_word",     "",           {2, 3}},
     StueckFall{"period_8_cut_by_4096",    "VELMORA",    {4096}}
-), [](const auto& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(SecureChunks, HandMadeScheduleLongerThanAnyKeyWord)

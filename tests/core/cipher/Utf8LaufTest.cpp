@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Texte, Utf8WieAnsi, testing::Values(
     GleichFall{"DigitTable",     "\xA4\xA6\xA8\xAF\xB6\xB8\xD0\xDE\xF0\xFE 0123456789"},
     GleichFall{"Latin1Block",    "\xA0\xA1\xBF\xC0\xC4\xD6\xDC\xE4\xF6\xFC\xFF"},
     GleichFall{"LineEnds",       "a\nb\r\nc\rd"}
-), [](const testing::TestParamInfo<GleichFall>& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 // Every character outside Latin-1 passes unchanged and takes exactly one key slot, as the

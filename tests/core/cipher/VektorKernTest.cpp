@@ -1,5 +1,6 @@
 // Every vector kernel this processor can run, held against the scalar table walks.
 #include "core/cipher/VektorKern.h"
+#include "Zeilenname.h"
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
@@ -13,6 +14,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace velmora;
@@ -94,6 +96,31 @@ template <class Wandle> testing::AssertionResult JedeLage(const std::string& que
     return testing::AssertionSuccess();
 }
 
+// One of Highway's instruction sets that this processor runs and the build has a kernel for.
+struct Zielsatz
+{
+    std::int64_t ziel;
+};
+
+std::string NameDerZeile(Zielsatz satz)
+{
+    return hwy::TargetName(satz.ziel);
+}
+
+void PrintTo(Zielsatz satz, std::ostream* os)
+{
+    *os << NameDerZeile(satz);
+}
+
+std::vector<Zielsatz> AlleZielsaetze()
+{
+    std::vector<Zielsatz> saetze;
+    for (const std::int64_t ziel : hwy::SupportedAndGeneratedTargets()) {
+        saetze.push_back({ziel});
+    }
+    return saetze;
+}
+
 // Runs the test with the kernel of one instruction set and gives the choice back after it.
 template <class Parameter> class MitBefehlssatz : public testing::TestWithParam<Parameter>
 {
@@ -109,10 +136,10 @@ protected:
     void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
 };
 
-class VectorKernel : public MitBefehlssatz<std::int64_t>
+class VectorKernel : public MitBefehlssatz<Zielsatz>
 {
 protected:
-    std::int64_t Ziel() const override { return GetParam(); }
+    std::int64_t Ziel() const override { return GetParam().ziel; }
 };
 
 TEST_P(VectorKernel, SecureMatchesScalarForEveryPeriodLengthAndAlignment)
@@ -295,10 +322,10 @@ void PrintTo(const StueckFall& fall, std::ostream* os)
     *os << fall.name;
 }
 
-class VectorKernelPieces : public MitBefehlssatz<std::tuple<std::int64_t, StueckFall>>
+class VectorKernelPieces : public MitBefehlssatz<std::tuple<Zielsatz, StueckFall>>
 {
 protected:
-    std::int64_t Ziel() const override { return std::get<0>(GetParam()); }
+    std::int64_t Ziel() const override { return std::get<0>(GetParam()).ziel; }
 };
 
 TEST_P(VectorKernelPieces, RandomPiecesEqualOneScalarWalk)
@@ -332,11 +359,6 @@ TEST_P(VectorKernelPieces, RandomPiecesEqualOneScalarWalk)
     }
 }
 
-std::string TargetName(const testing::TestParamInfo<std::int64_t>& info)
-{
-    return hwy::TargetName(info.param);
-}
-
 // clang-format off
 const StueckFall StueckFaelle[] = {
     {"period_1",          {}, ""},
@@ -355,13 +377,10 @@ const StueckFall StueckFaelle[] = {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Cipher, VectorKernel,
-                         testing::ValuesIn(hwy::SupportedAndGeneratedTargets()), TargetName);
+INSTANTIATE_TEST_SUITE_P(Cipher, VectorKernel, testing::ValuesIn(AlleZielsaetze()),
+                         test::Zeilenname());
 
 INSTANTIATE_TEST_SUITE_P(Cipher, VectorKernelPieces,
-                         testing::Combine(testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
+                         testing::Combine(testing::ValuesIn(AlleZielsaetze()),
                                           testing::ValuesIn(StueckFaelle)),
-                         [](const auto& info) {
-                             return std::string(hwy::TargetName(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         test::Zeilenname());

@@ -1,5 +1,6 @@
 #include "core/text/Ansi.h"
 
+#include "AlleBytes.h"
 #include "QtAusgabe.h"
 
 #include <QStringDecoder>
@@ -13,15 +14,7 @@ namespace velmora {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-std::string AlleBytes()
-{
-    std::string bytes;
-    for (int b = 0; b < 256; ++b) {
-        bytes.push_back(static_cast<char>(b));
-    }
-    return bytes;
-}
+using test::AlleBytes;
 
 TEST(Ansi, EveryByteHasItsOwnCharacterAndComesBack)
 {

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "core/text/Dateiname.h"
 #include "core/text/Titel.h"
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Pfade, FilterDenDateinamenTest, testing::Values(
     NamensFall{"OneCharacter",       u"x"_s,                             u"x"_s},
     NamensFall{"Relative",           u"texte/brief.txt"_s,               u"brief.txt"_s},
     NamensFall{"Umlauts",            u"/home/anna/Büro/Schlüssel ä.cry"_s, u"Schlüssel ä.cry"_s}
-), [](const testing::TestParamInfo<NamensFall>& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(Titel, BareTitleAndTheCaptionAfterNew)

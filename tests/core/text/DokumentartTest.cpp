@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "core/text/Dokumentart.h"
 
 #include "QtAusgabe.h"
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Dateien, DokumentartTest, testing::Values(
     DateiFall{"BomThenInvalid",    "\xEF\xBB\xBF\xFF",              Ansi,      u"ï»¿ÿ"_s},
     // The stand-ins themselves in a file: Windows-1252, so that no byte changes.
     DateiFall{"Utf8WithStandIn",   "\xE2\x90\x8A\xC3\xBC",          Ansi,      u"â\u0090ŠÃ¼"_s}
-), [](const testing::TestParamInfo<DateiFall>& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 TEST(Dokumentart, TypedTextGoesOutInTheDocumentsOwnKind)

@@ -1,3 +1,4 @@
+#include "Zeilenname.h"
 #include "core/text/ZerlegeTag.h"
 
 #include "QtAusgabe.h"
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, ZerlegeTagFall, testing::Values(
     TagFall{"BackZeroIsDefault", u"TT:[x] (BC:0/FC:B/FS:V)"_s, Tip(u"x"_s, Hellgelb, Dunkelblau, TipFont::TimesNewRoman10)},
     TagFall{"ForeZeroIsBlack", u"TT:[x] (BC:V/FC:0/FS:V)"_s, Tip(u"x"_s, Weiss, Schwarz, TipFont::TimesNewRoman10)},
     TagFall{"ForeNumber", u"TT:[x] (BC:16777215/FC:8388608/FS:V)"_s, Tip(u"x"_s, Weiss, Dunkelblau, TipFont::TimesNewRoman10)}
-), [](const testing::TestParamInfo<TagFall>& info) { return std::string(info.param.name); });
+), test::Zeilenname());
 // clang-format on
 
 struct ZahlFall

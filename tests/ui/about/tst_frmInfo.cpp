@@ -1,7 +1,6 @@
 // The about window as it shows: its design, its pictures, how it closes, where it stands.
 #include "FakePlattform.h"
 #include "core/Version.h"
-#include "platform/QtPlattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/frmHaupt.h"
 
@@ -11,7 +10,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -261,20 +259,6 @@ private Q_SLOTS:
         vorHaupt.show();
         QVERIFY(QTest::qWaitForWindowExposed(&vorHaupt));
         QVERIFY(IstZentriert(vorHaupt));
-    }
-
-    // The real platform shows it modal to the whole program until OK.
-    void modalUeberDiePlattform()
-    {
-        QtPlattform plattform;
-        bool warModal = false;
-        QTimer::singleShot(0, m_Info.get(), [this, &warModal] {
-            warModal = QApplication::activeModalWidget() == m_Info.get() && m_Info->isVisible();
-            m_Info->cmdOk->click();
-        });
-        QCOMPARE(plattform.ZeigeModal(*m_Info), int(QDialog::Accepted));
-        QVERIFY(warModal);
-        QVERIFY(!m_Info->isVisible());
     }
 };
 

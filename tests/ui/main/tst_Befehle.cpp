@@ -1,6 +1,7 @@
 // The encrypt and decrypt commands with their checks, the key entry, the editor's input
 // rules and the window's shortcuts, driven as a user would with keys and clicks.
-#include "FakePlattform.h"
+#include "AlleBytes.h"
+#include "Fenstertest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -28,41 +29,14 @@ const QString EncKey = QStringLiteral("Sie müssen einen Schlüssel eingeben!");
 const QString DecLeer = QStringLiteral("Sie müssen eine Datei laden!");
 const QString DecKey = QStringLiteral("Sie müssen ein Schlüsselwort eingeben!");
 
-std::string AlleBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i) {
-        bytes.push_back(static_cast<char>(i));
-    }
-    return bytes;
-}
 
 } // namespace
 
-class tst_Befehle : public QObject
+class tst_Befehle : public test::Fenstertest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
-
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
-
     void pruefungen_data()
     {
         QTest::addColumn<bool>("verschluesseln");
@@ -163,7 +137,7 @@ private Q_SLOTS:
     {
         // Every byte value stands in the editor as one character and comes back unchanged,
         // also through an encryption and decryption.
-        std::string bytes = AlleBytes();
+        std::string bytes = test::AlleBytes();
         F().Text1->ErsetzeText(bytes);
         QCOMPARE(F().Text1->AnsiText(), bytes);
         F().txtKey->setText(QStringLiteral("QUER"));

@@ -1,6 +1,7 @@
 // The real Qt file dialog behind Open and Save As, driven as a user would: where it opens,
 // its title and filter, the extension of the chosen filter, and the question before a file
 // is replaced.
+#include "Fenstertest.h"
 #include "Modal.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -45,19 +45,16 @@ bool Schreibe(const QString& pfad, const QByteArray& bytes)
 
 } // namespace
 
-class tst_DateiDialog : public QObject
+class tst_DateiDialog : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
     QTranslator m_Deutsch;
     std::unique_ptr<QTemporaryDir> m_Ordner;
-    std::unique_ptr<QtPlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
     QStringList m_Gesehen; // what the handlers found, in order
-    bool m_Haengt = false;
+    std::unique_ptr<velmora::test::DialogWache> m_Wache;
 
-    frmHaupt& F() { return *m_Fenster; }
     QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
 
     template <class T> void Sobald(std::function<void(T*)> tun)
@@ -91,6 +88,26 @@ private:
         F().mnuÖffnen->trigger();
     }
 
+    void VorDemFenster() override
+    {
+        m_Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Ordner->isValid());
+        QVERIFY(Schreibe(Pfad(u"a.txt"_s), "Inhalt A"));
+        QVERIFY(Schreibe(Pfad(u"b.txt"_s), "Inhalt B"));
+        m_Gesehen.clear();
+    }
+    void MitDemFenster() override { m_Wache = std::make_unique<velmora::test::DialogWache>(); }
+    void NachDemFenster() override
+    {
+        const bool haengt = m_Wache != nullptr && m_Wache->Haengt();
+        m_Wache.reset();
+        m_Ordner.reset();
+        QVERIFY2(!haengt, "a dialog stayed open unanswered");
+    }
+
+public:
+    tst_DateiDialog() : Fenstertest(Plattformart::Echt) {}
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -99,38 +116,6 @@ private Q_SLOTS:
                                QStringLiteral("_"),
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         QApplication::installTranslator(&m_Deutsch);
-    }
-
-    void init()
-    {
-        m_Ordner = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_Ordner->isValid());
-        QVERIFY(Schreibe(Pfad(u"a.txt"_s), "Inhalt A"));
-        QVERIFY(Schreibe(Pfad(u"b.txt"_s), "Inhalt B"));
-        m_Gesehen.clear();
-        m_Haengt = false;
-        m_Plattform = std::make_unique<QtPlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-        // A dialog that nobody answers would hold the test forever.
-        auto* wache = new QTimer(m_Fenster.get());
-        wache->setSingleShot(true);
-        connect(wache, &QTimer::timeout, this, [this] {
-            while (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_Haengt = true;
-                w->reject();
-            }
-        });
-        wache->start(30000);
-    }
-
-    void cleanup()
-    {
-        QVERIFY(!m_Haengt);
-        m_Fenster.reset();
-        m_Plattform.reset();
-        m_Ordner.reset();
     }
 
     void oeffnenDialog()

@@ -1,6 +1,7 @@
 // The document commands New, Open, Save, Save As and Delete on real files in a temporary
 // folder, with the fake platform answering the file dialog and the questions.
-#include "FakePlattform.h"
+#include "AlleBytes.h"
+#include "Fenstertest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/text/Datei.h"
@@ -59,21 +60,12 @@ QByteArray Bytes(const std::string& text)
     return QByteArray::fromStdString(text);
 }
 
-QByteArray AlleBytes(bool absteigend)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i) {
-        bytes.append(static_cast<char>(absteigend ? 255 - i : i));
-    }
-    return bytes;
-}
-
 // Every byte value several times in a seeded shuffle, at the editor's size limit.
 QByteArray Gemischt()
 {
     QByteArray bytes;
     while (bytes.size() < 32765) {
-        bytes.append(AlleBytes(false));
+        bytes.append(Bytes(test::AlleBytes()));
     }
     bytes.truncate(32765);
     QRandomGenerator zufall(1252);
@@ -110,16 +102,12 @@ private:
 
 } // namespace
 
-class tst_Dokument : public QObject
+class tst_Dokument : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_Ordner;
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
     QString Pfad(const QString& name) const { return m_Ordner->filePath(name); }
 
     // "%D" in an expected text stands for the temporary folder.
@@ -250,14 +238,7 @@ private:
         return ::geteuid() == 0 && schritte.join(u' ').contains(QStringLiteral("sperre"));
     }
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        // Left by an earlier faulty build, it would fail every later run.
-        QFile::remove(NeuImProgrammordner());
-    }
-
-    void init()
+    void VorDemFenster() override
     {
         m_Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_Ordner->isValid());
@@ -266,17 +247,14 @@ private Q_SLOTS:
         QVERIFY(Schreibe(Pfad(u"gross.txt"_s), QByteArray(40000, 'x')));
         QVERIFY(QDir().mkpath(Pfad(u"ordner"_s)));
         QVERIFY(::mkfifo(QFile::encodeName(Pfad(u"fifo"_s)).constData(), 0600) == 0);
-
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
     }
-    void cleanup()
+    void NachDemFenster() override { m_Ordner.reset(); }
+
+private Q_SLOTS:
+    void initTestCase()
     {
-        m_Fenster.reset();
-        m_Plattform.reset();
-        m_Ordner.reset();
+        // Left by an earlier faulty build, it would fail every later run.
+        QFile::remove(NeuImProgrammordner());
     }
 
     void zustaende_data()
@@ -706,8 +684,8 @@ private Q_SLOTS:
     void jedesByteUebersteht_data()
     {
         QTest::addColumn<QByteArray>("datei");
-        QTest::newRow("0 to 255") << AlleBytes(false);
-        QTest::newRow("255 to 0") << AlleBytes(true);
+        QTest::newRow("0 to 255") << Bytes(test::AlleBytes());
+        QTest::newRow("255 to 0") << Bytes(test::AlleBytes(true));
         QTest::newRow("shuffled, 32,765 bytes") << Gemischt();
     }
 

@@ -1,29 +1,21 @@
 // Print and printer set-up. The fake platform's printer is a real QPrinter writing a PDF
 // file, so the whole printing path runs; poppler's pdftotext and pdffonts read it back.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "platform/Drucken.h"
-#include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
-#include <QAbstractPrintDialog>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QProcess>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -144,17 +136,13 @@ QString Nummeriert(int anzahl)
 
 } // namespace
 
-class tst_Drucken : public QObject
+class tst_Drucken : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
     std::unique_ptr<QTemporaryDir> m_Ordner;
     QString m_Pdf;
-
-    frmHaupt& F() { return *m_Fenster; }
 
     // The printable area of the fake's printer, in points.
     QRectF Druckflaeche() const
@@ -168,31 +156,21 @@ private:
         F().mnuDrucken->trigger();
     }
 
+    void VorDemFenster() override
+    {
+        m_Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Ordner->isValid());
+        m_Pdf = m_Ordner->filePath(QStringLiteral("druck.pdf"));
+        m_Plattform->DruckeInPdf(m_Pdf);
+    }
+    void NachDemFenster() override { m_Ordner.reset(); }
+
 private Q_SLOTS:
     void initTestCase()
     {
         if (!HatWerkzeug(QStringLiteral("pdftotext")) || !HatWerkzeug(QStringLiteral("pdffonts"))) {
             QSKIP("pdftotext and pdffonts (poppler-utils) are needed to read the printout");
         }
-    }
-
-    void init()
-    {
-        m_Ordner = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_Ordner->isValid());
-        m_Pdf = m_Ordner->filePath(QStringLiteral("druck.pdf"));
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Plattform->DruckeInPdf(m_Pdf);
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-        m_Ordner.reset();
     }
 
     void leererTextStartetKeinenAuftrag_data()
@@ -475,111 +453,6 @@ private Q_SLOTS:
         F().mnuDrucken->trigger();
         QCOMPARE(m_Plattform->Meldungen.size(), 1);
         QCOMPARE(LiesZeilen(m_Pdf), (QStringList{u"Geheim"_s, u"123"_s}));
-    }
-
-    // The real platform finds the system's printer, or reports that there is none.
-    void echterDrucker()
-    {
-        QtPlattform plattform;
-        const QStringList drucker = QPrinterInfo::availablePrinterNames();
-        if (drucker.isEmpty()) {
-            try {
-                plattform.Drucker();
-                QFAIL("no printer is installed, yet the platform gave one");
-            } catch (const PlattformFehler& fehler) {
-                QCOMPARE(fehler.Beschreibung(), KeinDrucker);
-            }
-            return;
-        }
-        QPrinter& erster = plattform.Drucker();
-        QCOMPARE(&plattform.Drucker(), &erster);
-        QVERIFY(drucker.contains(erster.printerName()));
-        const QString standard = QPrinterInfo::defaultPrinterName();
-        if (!standard.isEmpty()) {
-            QCOMPARE(erster.printerName(), standard);
-        }
-    }
-
-    // A printer that goes away while the program runs: the next Print or printer set-up says
-    // that there is no printer instead of sending the job nowhere. Needs a running CUPS
-    // (the test set-up starts one) where the test's own printer is the one the program takes.
-    void verschwundenerDrucker()
-    {
-        const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
-        if (lpadmin.isEmpty()) {
-            QSKIP("no CUPS administration tool (lpadmin)");
-        }
-        const QString name =
-            QStringLiteral("velmora-test-%1").arg(QCoreApplication::applicationPid());
-        const auto lp = [&](const QStringList& argumente) {
-            QProcess prozess;
-            prozess.start(lpadmin, argumente);
-            return prozess.waitForFinished(20000) && prozess.exitStatus() == QProcess::NormalExit &&
-                   prozess.exitCode() == 0;
-        };
-        if (!lp({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                 QStringLiteral("file:///dev/null")})) {
-            QSKIP("CUPS does not take a printer here (no cupsd, or no right to add one)");
-        }
-        auto weg = qScopeGuard([&] { lp({QStringLiteral("-x"), name}); });
-        QTRY_VERIFY(QPrinterInfo::availablePrinterNames().contains(name));
-        const QString standard = QPrinterInfo::defaultPrinterName();
-        if (!(standard == name ||
-              (standard.isEmpty() && QPrinterInfo::availablePrinterNames() == QStringList{name}))) {
-            QSKIP("another printer of this system would be taken");
-        }
-
-        QtPlattform plattform;
-        QCOMPARE(plattform.Drucker().printerName(), name);
-        QVERIFY(lp({QStringLiteral("-x"), name}));
-        weg.dismiss();
-        QTRY_VERIFY(!QPrinterInfo::availablePrinterNames().contains(name));
-        try {
-            plattform.Drucker();
-            QFAIL("the printer is gone, yet the platform gave it");
-        } catch (const PlattformFehler& fehler) {
-            QCOMPARE(fehler.Beschreibung(), KeinDrucker);
-        }
-    }
-
-    // The real print dialog works on the printer it is given, offers no page range, and
-    // its button does not claim to print.
-    void echterDruckerDialog()
-    {
-        QtPlattform plattform;
-        QPrinter drucker(QPrinter::HighResolution);
-        drucker.setOutputFormat(QPrinter::PdfFormat);
-        drucker.setOutputFileName(m_Pdf);
-        QPrintDialog* gesehen = nullptr;
-        QString knopf;
-        bool seitenbereich = true;
-        QTimer suche;
-        connect(&suche, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            suche.stop();
-            gesehen = dialog;
-            // Closed however the checks below end, so that a failure cannot hang the test.
-            const auto schliessen = qScopeGuard([dialog] {
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            });
-            QVERIFY(dialog->printer() == &drucker);
-            seitenbereich = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
-            if (auto* knoepfe = dialog->findChild<QDialogButtonBox*>()) {
-                knopf = knoepfe->button(QDialogButtonBox::Ok)->text();
-            }
-        });
-        suche.start(10);
-        plattform.ZeigeDruckerDialog(F().window(), drucker);
-
-        QVERIFY(gesehen != nullptr);
-        QVERIFY(!seitenbereich);
-        QCOMPARE(knopf, QStringLiteral("OK"));
-        QVERIFY(!QFile::exists(m_Pdf));
     }
 };
 

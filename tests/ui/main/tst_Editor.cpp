@@ -1,7 +1,7 @@
 // The editor area under every way text comes in: the Windows-1252 filter, the size limit and
 // its message, the undo history of transforms and its memory budget, and the font fallback
 // for the stand-ins of a lone CR or LF.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/text/Ansi.h"
 #include "ui/main/EditorFeld.h"
@@ -49,15 +49,11 @@ std::string TextMitBytes(qsizetype bytes, bool zeilen)
 
 Q_DECLARE_METATYPE(Weg)
 
-class tst_Editor : public QObject
+class tst_Editor : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
     EditorFeld& E() { return *m_Fenster->Text1; }
 
     // Puts the text in at the cursor the way the route does.
@@ -110,19 +106,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
-
     void filterJederWeg_data()
     {
         QTest::addColumn<Weg>("weg");

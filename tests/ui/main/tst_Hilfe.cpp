@@ -1,7 +1,7 @@
 // Help: F1 anywhere in the main window, the help button and menu item that queue an F1
-// press, the help file found through the program's folder; and the real help window with
-// the program's help file, a help context deep in a file, and a file it cannot read.
-#include "FakePlattform.h"
+// press, the help file found through the program's folder; and the whole way to the real
+// help window with the program's own help file.
+#include "Fenstertest.h"
 #include "platform/HilfeFenster.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
@@ -14,11 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -45,23 +42,13 @@ QList<HilfeFenster*> SichtbareHilfefenster()
     return fenster;
 }
 
-bool Schreibe(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
-}
-
 } // namespace
 
-class tst_Hilfe : public QObject
+class tst_Hilfe : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
 
     QWidget* Steuerelement(const QString& name)
     {
@@ -81,19 +68,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
-
     void knopfUndMenueSendenF1_data()
     {
         QTest::addColumn<bool>("knopf");
@@ -239,109 +213,6 @@ private Q_SLOTS:
         haupt.cmdHelp->click();
         QTRY_VERIFY(QApplication::activeWindow() == hilfe);
         QCOMPARE(SichtbareHilfefenster().size(), 1);
-    }
-
-    // The help window opens over the main window, and never beyond the screen's edges.
-    void lage_data()
-    {
-        QTest::addColumn<QString>("haupt"); // where the main window stands
-        QTest::newRow("main window in the middle") << "Mitte";
-        QTest::newRow("main window in the top left corner") << "ObenLinks";
-        QTest::newRow("main window partly beyond the bottom right") << "UntenRechts";
-    }
-
-    void lage()
-    {
-        QFETCH(QString, haupt);
-        QtPlattform plattform;
-        frmHaupt f(plattform);
-        const QRect frei = f.screen()->availableGeometry();
-        const QSize groesse = f.frameGeometry().size();
-        if (haupt == QLatin1String("Mitte")) {
-            f.move(frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2));
-        } else if (haupt == QLatin1String("ObenLinks")) {
-            f.move(frei.topLeft());
-        } else {
-            f.move(frei.bottomRight() - QPoint(groesse.width() / 3, groesse.height() / 3));
-        }
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-
-        plattform.ZeigeHilfe(&f, ErwarteteHilfeDatei(), 1000);
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        HilfeFenster* hilfe = SichtbareHilfefenster().constFirst();
-        QVERIFY(QTest::qWaitForWindowExposed(hilfe));
-        const QRect rahmen = hilfe->frameGeometry();
-        QVERIFY2(frei.contains(rahmen), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                       .arg(rahmen.x())
-                                                       .arg(rahmen.y())
-                                                       .arg(rahmen.width())
-                                                       .arg(rahmen.height())));
-        if (haupt == QLatin1String("Mitte")) {
-            const QPoint abstand = rahmen.center() - f.frameGeometry().center();
-            QVERIFY(qAbs(abstand.x()) <= 1 && qAbs(abstand.y()) <= 1);
-        } else if (haupt == QLatin1String("ObenLinks")) {
-            QCOMPARE(rahmen.topLeft(), frei.topLeft());
-        } else {
-            QCOMPARE(rahmen.bottomRight(), frei.bottomRight());
-        }
-    }
-
-    void oeffnetAmKontext_data()
-    {
-        QTest::addColumn<int>("kontext");
-        QTest::addColumn<QString>("ersteZeile");
-        QTest::newRow("1000") << 1000 << "Abschnitt 1000";
-        QTest::newRow("1010") << 1010 << "Abschnitt 1010";
-    }
-
-    void oeffnetAmKontext()
-    {
-        QFETCH(int, kontext);
-        QFETCH(QString, ersteZeile);
-        QTemporaryDir ordner;
-        QByteArray html = "<html><body>";
-        const QByteArray fuellung = QByteArray("<p>Fülltext</p>").repeated(150);
-        html += fuellung + "<h2><a name=\"1000\"></a>Abschnitt 1000</h2>" + fuellung +
-                "<h2><a name=\"1010\"></a>Abschnitt 1010</h2>" + fuellung + "</body></html>";
-        const QString datei = ordner.filePath(QStringLiteral("Velmora.hlp"));
-        QVERIFY(Schreibe(datei, html));
-
-        QtPlattform plattform;
-        plattform.ZeigeHilfe(nullptr, datei, kontext);
-
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        QTextBrowser* browser = SichtbareHilfefenster().constFirst()->Browser();
-        QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
-        QTRY_COMPARE(browser->cursorForPosition(QPoint(4, 4)).block().text(), ersteZeile);
-    }
-
-    void unlesbareHilfedatei_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("ordner");
-        QTest::newRow("missing file") << "fehlt.hlp" << false;
-        QTest::newRow("a folder by that name") << "Velmora.hlp" << true;
-    }
-
-    void unlesbareHilfedatei()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, ordner);
-        QTemporaryDir temp;
-        const QString datei = temp.filePath(name);
-        if (ordner) {
-            QVERIFY(QDir(temp.path()).mkdir(name));
-        }
-
-        QtPlattform plattform;
-        plattform.ZeigeHilfe(nullptr, datei, 1000);
-
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        QCOMPARE(SichtbareHilfefenster().constFirst()->Browser()->toPlainText(),
-                 QStringLiteral("Die Hilfedatei „%1“ ist nicht vorhanden oder kann nicht "
-                                "gelesen werden.")
-                     .arg(datei));
     }
 
     // The program's help file: UTF-8, an anchor for the window's context, and every link

@@ -2,7 +2,7 @@
 // folder and the fake platform answering every dialog. After each step the editor text,
 // the current path, the caption and every file on disk must be what a small model says.
 // VELMORA_MODELL_SEED and VELMORA_MODELL_SCHRITTE choose the run; a failure names the seed.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -78,19 +78,16 @@ struct Modell
 
 } // namespace
 
-class tst_Modell : public QObject
+class tst_Modell : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
     QTemporaryDir m_Ordner;
     Modell m_Modell;
     QRandomGenerator m_Zufall;
     QStringList m_Protokoll;
 
-    frmHaupt& F() { return *m_Fenster; }
     QString Pfad(const QString& name) const { return m_Ordner.filePath(name); }
 
     void LegeDateiAn(const QString& name, const QByteArray& inhalt)
@@ -345,10 +342,6 @@ private Q_SLOTS:
         qInfo("model run: seed %u, %d steps", s, schritte);
 
         QVERIFY(m_Ordner.isValid());
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        F().show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
         LegeDateiAn(u"a.txt"_s, "Erste Datei\r\nmit 2 Zeilen\r\n");
         static const char binaer[] = "\x80\xA4\xFE lone\rCR and\nLF\0NUL";
         LegeDateiAn(u"b.cry"_s, QByteArray(binaer, sizeof binaer - 1));

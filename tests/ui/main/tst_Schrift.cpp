@@ -1,20 +1,13 @@
 // The font command: the dialog's own remembered values, what reaches the editor, cancel and
-// failures with the fake platform; and the real font dialog of the Qt platform.
-#include "FakePlattform.h"
-#include "platform/QtPlattform.h"
+// failures with the fake platform.
+#include "Fenstertest.h"
+#include "SchriftAusgabe.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QListView>
-#include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -28,52 +21,20 @@ const SchriftWahl Anfang{QString(), 8, false, false, QString()};
 
 } // namespace
 
-namespace velmora {
-// Readable values when a comparison fails.
-char* toString(const SchriftWahl& w)
-{
-    return QTest::toString(
-        QStringLiteral("{\"%1\", %2, %3, %4, \"%5\"}")
-            .arg(w.Name)
-            .arg(w.Groesse)
-            .arg(w.Fett ? u"fett"_s : u"normal"_s, w.Kursiv ? u"kursiv"_s : u"gerade"_s)
-            .arg(w.Stil));
-}
-} // namespace velmora
-
-Q_DECLARE_METATYPE(velmora::SchriftWahl)
-
-class tst_Schrift : public QObject
+class tst_Schrift : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
-
     void WaehleSchrift(std::optional<SchriftWahl> antwort)
     {
         m_Plattform->SchriftAntworten.enqueue(antwort);
         F().mnuAuswahl->trigger();
     }
 
-private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-        F().txtKey->setFocus();
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
+    void MitDemFenster() override { F().txtKey->setFocus(); }
 
+private Q_SLOTS:
     void abbrechenAendertNichts()
     {
         const QFont vorher = F().Text1->font();
@@ -176,156 +137,6 @@ private Q_SLOTS:
         m_Plattform->SchriftFehler.reset();
         WaehleSchrift(std::nullopt);
         QCOMPARE(m_Plattform->SchriftFragen.constLast(), gemerkt ? wahl : Anfang);
-    }
-
-    // The real dialog: Qt's own, every font listed, no effects, on the start values; and
-    // what it gives back.
-    void echterSchriftDialog_data()
-    {
-        QTest::addColumn<SchriftWahl>("start");
-        QTest::addColumn<bool>("bestaetigen");
-        // clang-format off
-        QTest::newRow("first opening, cancel")  << Anfang << false;
-        QTest::newRow("first opening, confirm") << Anfang << true;
-        QTest::newRow("remembered italic")      << SchriftWahl{u"Liberation Sans"_s, 12, false, true, u"Italic"_s} << true;
-        QTest::newRow("remembered bold")        << SchriftWahl{u"Liberation Serif"_s, 20, true, false, u"Bold"_s} << false;
-        // clang-format on
-    }
-
-    void echterSchriftDialog()
-    {
-        QFETCH(SchriftWahl, start);
-        QFETCH(bool, bestaetigen);
-        const QFont gewaehlt = [] {
-            QFont f(QStringLiteral("Liberation Serif"), 14);
-            f.setBold(true);
-            f.setItalic(true);
-            return f;
-        }();
-
-        QtPlattform plattform;
-        bool gesehen = false;
-        QTimer suche;
-        connect(&suche, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            suche.stop();
-            gesehen = true;
-            // Closed however the checks below end, so that a failure cannot hang the test.
-            const auto schliessen = qScopeGuard([dialog] {
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            });
-            QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
-            // No filter: screen and printer fonts alike.
-            for (auto filter : {QFontDialog::ScalableFonts, QFontDialog::NonScalableFonts,
-                                QFontDialog::MonospacedFonts, QFontDialog::ProportionalFonts}) {
-                QVERIFY(!dialog->testOption(filter));
-            }
-            for (auto* effekt : dialog->findChildren<QCheckBox*>()) {
-                QVERIFY2(!effekt->isVisibleTo(dialog), qPrintable(effekt->text()));
-            }
-            // The sample keeps room to show itself.
-            int beispiele = 0;
-            for (auto* gruppe : dialog->findChildren<QGroupBox*>()) {
-                for (auto* beispiel : gruppe->findChildren<QLineEdit*>()) {
-                    ++beispiele;
-                    QVERIFY(beispiel->isVisibleTo(dialog));
-                    QVERIFY(beispiel->height() >= beispiel->minimumSizeHint().height());
-                }
-            }
-            QCOMPARE(beispiele, 1);
-            const QFont anfang = dialog->currentFont();
-            QCOMPARE(anfang.pointSizeF(), start.Groesse);
-            QCOMPARE(anfang.italic(), start.Kursiv);
-            QCOMPARE(anfang.bold(), start.Fett);
-            if (!start.Name.isEmpty()) {
-                QCOMPARE(anfang.family(), start.Name);
-            }
-            if (bestaetigen) {
-                dialog->setCurrentFont(gewaehlt);
-                dialog->accept();
-            }
-        });
-        suche.start(10);
-        const std::optional<SchriftWahl> ergebnis = plattform.ZeigeSchriftDialog(&F(), start);
-
-        QVERIFY(gesehen);
-        if (!bestaetigen) {
-            QVERIFY(!ergebnis.has_value());
-            return;
-        }
-        QVERIFY(ergebnis.has_value());
-        QCOMPARE(ergebnis->Name, QStringLiteral("Liberation Serif"));
-        QCOMPARE(ergebnis->Groesse, 14.0);
-        QVERIFY(ergebnis->Fett);
-        QVERIFY(ergebnis->Kursiv);
-    }
-
-    // A face picked in the dialog's style list is the one it shows when opened again, also
-    // where bold and italic alone would match another face of the family.
-    void echterSchriftDialogKommtAufDenStilZurueck_data()
-    {
-        QTest::addColumn<QString>("familie");
-        QTest::addColumn<QString>("stil");
-        // clang-format off
-        QTest::newRow("bold italic")           << "Liberation Serif" << "Bold Italic";
-        QTest::newRow("bold italic, condensed twin") << "DejaVu Serif" << "Bold Italic";
-        QTest::newRow("condensed bold italic") << "DejaVu Serif"     << "Condensed Bold Italic";
-        QTest::newRow("extra light")           << "DejaVu Sans"      << "ExtraLight";
-        // clang-format on
-    }
-
-    void echterSchriftDialogKommtAufDenStilZurueck()
-    {
-        QFETCH(QString, familie);
-        QFETCH(QString, stil);
-        if (!QFontDatabase::styles(familie).contains(stil)) {
-            QSKIP(qPrintable(familie + QStringLiteral(" has no face ") + stil));
-        }
-        QtPlattform plattform;
-        // Picks the style in the open dialog's list, or reads which one is picked.
-        const auto imDialog = [&](const SchriftWahl& start, bool waehlen) {
-            QString gezeigt;
-            QTimer suche;
-            connect(&suche, &QTimer::timeout, this, [&] {
-                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-                if (dialog == nullptr) {
-                    return;
-                }
-                suche.stop();
-                for (auto* liste : dialog->findChildren<QListView*>()) {
-                    const QAbstractItemModel* modell = liste->model();
-                    for (int zeile = 0; zeile < modell->rowCount(); ++zeile) {
-                        const QModelIndex eintrag = modell->index(zeile, 0);
-                        if (waehlen && eintrag.data().toString() == stil) {
-                            liste->setCurrentIndex(eintrag);
-                        }
-                    }
-                }
-                for (auto* feld : dialog->findChildren<QLineEdit*>()) {
-                    if (QFontDatabase::styles(familie).contains(feld->text())) {
-                        gezeigt = feld->text();
-                    }
-                }
-                dialog->accept();
-            });
-            suche.start(10);
-            const auto ergebnis = plattform.ZeigeSchriftDialog(&F(), start);
-            return std::make_pair(ergebnis, gezeigt);
-        };
-
-        const auto [gewaehlt, _] =
-            imDialog(SchriftWahl{familie, 12, false, false, QString()}, true);
-        QVERIFY(gewaehlt.has_value());
-        QCOMPARE(gewaehlt->Stil, stil);
-        const auto [wieder, gezeigt] = imDialog(*gewaehlt, false);
-        QCOMPARE(gezeigt, stil);
-        QVERIFY(wieder.has_value());
-        QCOMPARE(*wieder, *gewaehlt);
     }
 };
 

@@ -1,6 +1,6 @@
 // The main window as a screen reader meets it: presses that return before the command runs,
 // descriptions that add to the name, the tooltip window's role.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/frmToolTip.h"
@@ -17,14 +17,11 @@
 
 using namespace velmora;
 
-class tst_Zugang : public QObject
+class tst_Zugang : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
     QAccessibleInterface* Zugang(const QString& name)
     {
         auto* objekt = m_Fenster->findChild<QObject*>(name);
@@ -32,19 +29,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
-
     void druecken_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,5 +1,5 @@
 // The main window as the user finds it: controls, menus, shortcuts, start state, size.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "ui/common/Fenster.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -23,25 +23,15 @@
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
-class tst_frmHaupt : public QObject
+class tst_frmHaupt : public test::Fenstertest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
+public:
+    // The window as it is built, before it is shown.
+    tst_frmHaupt() : Fenstertest(Plattformart::Fake, Anzeige::Verborgen) {}
 
 private Q_SLOTS:
-    void init()
-    {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
 
     void startZustand()
     {

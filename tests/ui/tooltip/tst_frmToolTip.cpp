@@ -1,5 +1,6 @@
 // The tooltip window on the real platform layer (offscreen): which control a point belongs
 // to, showing without taking the focus, and the tooltip at the real pointer position.
+#include "Fenstertest.h"
 #include "platform/QtPlattform.h"
 #include "platform/QtZeigerQuelle.h"
 #include "ui/main/EditorFeld.h"
@@ -22,15 +23,11 @@
 
 using namespace velmora;
 
-class tst_frmToolTip : public QObject
+class tst_frmToolTip : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QtPlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
-
-    frmHaupt& F() { return *m_Fenster; }
     modToolTip& T() { return *m_Fenster->ToolTip(); }
     frmToolTip& Tip() { return T().Fenster(); }
 
@@ -50,24 +47,16 @@ private:
         T().VerfolgeMaus();
     }
 
+    // Away from where the window opens: the offscreen platform sends crossing events only
+    // for pointer moves, not for a window that opens under a resting pointer.
+    void VorDemFenster() override { Bewege(QPoint(1, 1)); }
+    // The ticks of this test are given by hand.
+    void MitDemFenster() override { Tip().tmrToolTip->stop(); }
+
+public:
+    tst_frmToolTip() : Fenstertest(Plattformart::Echt) {}
+
 private Q_SLOTS:
-    void init()
-    {
-        // Away from where the window opens: the offscreen platform sends crossing events
-        // only for pointer moves, not for a window that opens under a resting pointer.
-        Bewege(QPoint(1, 1));
-        m_Plattform = std::make_unique<QtPlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
-        // The ticks of this test are given by hand.
-        Tip().tmrToolTip->stop();
-    }
-    void cleanup()
-    {
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
 
     void fensterAmPunkt_data()
     {
@@ -112,12 +101,12 @@ private Q_SLOTS:
         // Asked for a point away from the pointer, the platform asks Qt; for the point
         // under the pointer it answers from the pointer's own events.
         Bewege(F().frameGeometry().bottomRight() + QPoint(20, 20));
-        const QWidget* ist = m_Plattform->Zeigerquelle().FindeFensterAmPunkt(punkt);
+        const QWidget* ist = m_Echt->Zeigerquelle().FindeFensterAmPunkt(punkt);
         QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
-        QCOMPARE(m_Plattform->Zeigerquelle().HoleZeigerposition(), QCursor::pos());
+        QCOMPARE(m_Echt->Zeigerquelle().HoleZeigerposition(), QCursor::pos());
         Bewege(punkt);
-        QCOMPARE(m_Plattform->Zeigerquelle().HoleZeigerposition(), punkt);
-        ist = m_Plattform->Zeigerquelle().FindeFensterAmPunkt(punkt);
+        QCOMPARE(m_Echt->Zeigerquelle().HoleZeigerposition(), punkt);
+        ist = m_Echt->Zeigerquelle().FindeFensterAmPunkt(punkt);
         QCOMPARE(ist ? ist->objectName() : QString(), erwartet);
     }
 
@@ -191,7 +180,7 @@ private Q_SLOTS:
         Tick(Mitte(F().cmdNew));
         QVERIFY(Tip().isVisible());
         const QPoint ueberDemTipp = Tip().geometry().center();
-        QCOMPARE(m_Plattform->Zeigerquelle().FindeFensterAmPunkt(ueberDemTipp),
+        QCOMPARE(m_Echt->Zeigerquelle().FindeFensterAmPunkt(ueberDemTipp),
                  static_cast<QWidget*>(&Tip()));
 
         Tick(ueberDemTipp);

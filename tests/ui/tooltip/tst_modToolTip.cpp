@@ -1,7 +1,7 @@
 // The hover tracker against a scripted pointer: every transition of the tracker, where the
 // tooltip goes and how the screen edges push it back, the poll interval, the label's font
 // and colours, and the tooltip window's life beside the main window.
-#include "FakePlattform.h"
+#include "Fenstertest.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/frmToolTip.h"
@@ -36,18 +36,15 @@ const QString Geblieben = QStringLiteral("geblieben");
 
 Q_DECLARE_METATYPE(velmora::TipLage)
 
-class tst_modToolTip : public QObject
+class tst_modToolTip : public test::Fenstertest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakePlattform> m_Plattform;
-    std::unique_ptr<frmHaupt> m_Fenster;
     // A second loaded window with tags the program does not use; never shown, since the
     // search walks hidden windows as well.
     std::unique_ptr<QWidget> m_Probe;
 
-    frmHaupt& F() { return *m_Fenster; }
     modToolTip& T() { return *m_Fenster->ToolTip(); }
     QLabel& Label() { return *T().Fenster().lblToolTip; }
 
@@ -108,24 +105,16 @@ private:
         return m_Probe->findChild<QWidget*>(name);
     }
 
-private Q_SLOTS:
-    void init()
+    void VorDemFenster() override
     {
-        m_Plattform = std::make_unique<test::FakePlattform>();
-        m_Fenster = std::make_unique<frmHaupt>(*m_Plattform);
         m_Probe = std::make_unique<QWidget>();
         m_Probe->setObjectName(QStringLiteral("frmProbe"));
         Probe(QStringLiteral("leer"), QStringLiteral("TT:[] (BC:V/FC:B/FS:V)"));
         Probe(QStringLiteral("ohneMarke"), QStringLiteral("Neu (BC:V/FC:B/FS:V)"));
-        m_Fenster->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_Fenster.get()));
     }
-    void cleanup()
-    {
-        m_Probe.reset();
-        m_Fenster.reset();
-        m_Plattform.reset();
-    }
+    void NachDemFenster() override { m_Probe.reset(); }
+
+private Q_SLOTS:
 
     void geladenVersteckt()
     {

@@ -1,0 +1,158 @@
+// The real help window behind the platform: where it opens over its window, the help context
+// it scrolls to deep in a file, and a file it cannot read.
+#include "platform/HilfeFenster.h"
+#include "platform/QtPlattform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<HilfeFenster*> SichtbareHilfefenster()
+{
+    QList<HilfeFenster*> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* hilfe = qobject_cast<HilfeFenster*>(w); hilfe != nullptr && hilfe->isVisible()) {
+            fenster.append(hilfe);
+        }
+    }
+    return fenster;
+}
+
+bool Schreibe(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
+}
+
+// A help file whose contexts 1000 and 1010 stand deep in the text.
+QByteArray LangeHilfe()
+{
+    const QByteArray fuellung = QByteArray("<p>Fülltext</p>").repeated(150);
+    return "<html><body>" + fuellung + "<h2><a name=\"1000\"></a>Abschnitt 1000</h2>" + fuellung +
+           "<h2><a name=\"1010\"></a>Abschnitt 1010</h2>" + fuellung + "</body></html>";
+}
+
+} // namespace
+
+class tst_HilfeFenster : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The help window opens over its window, and never beyond the screen's edges.
+    void lage_data()
+    {
+        QTest::addColumn<QString>("haupt"); // where the window that asks for help stands
+        QTest::newRow("main window in the middle") << "Mitte";
+        QTest::newRow("main window in the top left corner") << "ObenLinks";
+        QTest::newRow("main window partly beyond the bottom right") << "UntenRechts";
+    }
+
+    void lage()
+    {
+        QFETCH(QString, haupt);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(u"Velmora.hlp"_s);
+        QVERIFY(Schreibe(datei, LangeHilfe()));
+        QtPlattform plattform;
+        QWidget f;
+        f.resize(600, 420);
+        const QRect frei = f.screen()->availableGeometry();
+        const QSize groesse = f.frameGeometry().size();
+        if (haupt == u"Mitte") {
+            f.move(frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2));
+        } else if (haupt == u"ObenLinks") {
+            f.move(frei.topLeft());
+        } else {
+            f.move(frei.bottomRight() - QPoint(groesse.width() / 3, groesse.height() / 3));
+        }
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        plattform.ZeigeHilfe(&f, datei, 1000);
+        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
+        HilfeFenster* hilfe = SichtbareHilfefenster().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(hilfe));
+        const QRect rahmen = hilfe->frameGeometry();
+        QVERIFY2(frei.contains(rahmen), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(rahmen.x())
+                                                       .arg(rahmen.y())
+                                                       .arg(rahmen.width())
+                                                       .arg(rahmen.height())));
+        if (haupt == u"Mitte") {
+            const QPoint abstand = rahmen.center() - f.frameGeometry().center();
+            QVERIFY(qAbs(abstand.x()) <= 1 && qAbs(abstand.y()) <= 1);
+        } else if (haupt == u"ObenLinks") {
+            QCOMPARE(rahmen.topLeft(), frei.topLeft());
+        } else {
+            QCOMPARE(rahmen.bottomRight(), frei.bottomRight());
+        }
+    }
+
+    void oeffnetAmKontext_data()
+    {
+        QTest::addColumn<int>("kontext");
+        QTest::addColumn<QString>("ersteZeile");
+        QTest::newRow("1000") << 1000 << "Abschnitt 1000";
+        QTest::newRow("1010") << 1010 << "Abschnitt 1010";
+    }
+
+    void oeffnetAmKontext()
+    {
+        QFETCH(int, kontext);
+        QFETCH(QString, ersteZeile);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(u"Velmora.hlp"_s);
+        QVERIFY(Schreibe(datei, LangeHilfe()));
+
+        QtPlattform plattform;
+        plattform.ZeigeHilfe(nullptr, datei, kontext);
+
+        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
+        QTextBrowser* browser = SichtbareHilfefenster().constFirst()->Browser();
+        QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
+        QTRY_COMPARE(browser->cursorForPosition(QPoint(4, 4)).block().text(), ersteZeile);
+    }
+
+    void unlesbareHilfedatei_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ordner");
+        QTest::newRow("missing file") << "fehlt.hlp" << false;
+        QTest::newRow("a folder by that name") << "Velmora.hlp" << true;
+    }
+
+    void unlesbareHilfedatei()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ordner);
+        QTemporaryDir temp;
+        const QString datei = temp.filePath(name);
+        if (ordner) {
+            QVERIFY(QDir(temp.path()).mkdir(name));
+        }
+
+        QtPlattform plattform;
+        plattform.ZeigeHilfe(nullptr, datei, 1000);
+
+        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
+        QCOMPARE(SichtbareHilfefenster().constFirst()->Browser()->toPlainText(),
+                 QStringLiteral("Die Hilfedatei „%1“ ist nicht vorhanden oder kann nicht "
+                                "gelesen werden.")
+                     .arg(datei));
+    }
+};
+
+QTEST_MAIN(tst_HilfeFenster)
+#include "tst_HilfeFenster.moc"
