@@ -1,5 +1,5 @@
-#include "Zeilenname.h"
 #include "Prozess.h"
+#include "Zeilenname.h"
 
 #include "core/cipher/SichereChiffre.h"
 

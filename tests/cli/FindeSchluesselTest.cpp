@@ -1,8 +1,8 @@
 // velmora-cli find-key as a process: the report, the decrypted text, exit statuses and the
 // German messages. Test text comes from the installed word lists (Probetext).
-#include "Zeilenname.h"
 #include "Probetext.h"
 #include "Prozess.h"
+#include "Zeilenname.h"
 
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"

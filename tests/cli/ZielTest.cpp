@@ -1,6 +1,6 @@
-#include "Zeilenname.h"
 #include "Fixtur.h"
 #include "Prozess.h"
+#include "Zeilenname.h"
 
 #include <gtest/gtest.h>
 

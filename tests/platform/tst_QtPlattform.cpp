@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMetaEnum>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -24,9 +23,9 @@
 
 #include <memory>
 #include <stdexcept>
-#include <tuple>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <tuple>
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -129,7 +128,7 @@ private Q_SLOTS:
         // clang-format off
         for (const auto& [stil, name, symbol] : {std::tuple{Stil::Stop, "16 stop", QMessageBox::Critical},
                                                  std::tuple{Stil::Ausrufezeichen, "48 warning", QMessageBox::Warning}}) {
-            for (const QString aktion : {u"Ok"_s, u"Return"_s, u"Escape"_s}) {
+            for (const QString& aktion : {u"Ok"_s, u"Return"_s, u"Escape"_s}) {
                 QTest::addRow("%s, %s", name, qPrintable(aktion)) << stil << aktion << symbol << ok << QMessageBox::Ok << Antwort::Ok;
             }
         }
@@ -171,9 +170,9 @@ private Q_SLOTS:
                 } else if (aktion == u"Escape") {
                     QTest::keyClick(box, Qt::Key_Escape);
                 } else {
-                    const auto knopf = QMessageBox::StandardButton(
-                        QMetaEnum::fromType<QMessageBox::StandardButton>().keyToValue(
-                            qPrintable(aktion)));
+                    const auto knopf = aktion == u"Yes"  ? QMessageBox::Yes
+                                       : aktion == u"No" ? QMessageBox::No
+                                                         : QMessageBox::Ok;
                     if (QAbstractButton* b = box->button(knopf)) {
                         QTest::mouseClick(b, Qt::LeftButton);
                     }
@@ -207,7 +206,7 @@ private Q_SLOTS:
 
     void sanduhr_data()
     {
-        QTest::addColumn<bool>("fremd"); // another part of the program set its pointer first
+        QTest::addColumn<bool>("fremd");       // another part of the program set its pointer first
         QTest::addColumn<QString>("schritte"); // S the hourglass, 0 the default pointer
         QTest::addColumn<QStringList>("stapel"); // the override pointers after each step
         // clang-format off

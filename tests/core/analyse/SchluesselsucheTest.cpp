@@ -1,7 +1,7 @@
 // The key search against the real cipher: text made from the installed word lists, keys
 // from fixed seeds, and exact decryption with the key found as the only measure of success.
-#include "Zeilenname.h"
 #include "Probetext.h"
+#include "Zeilenname.h"
 
 #include "core/analyse/Schluesselsuche.h"
 #include "core/cipher/EinfacheChiffre.h"

@@ -1,6 +1,6 @@
+#include "core/analyse/Sprachmodell.h"
 #include "Probetext.h"
 #include "Zeilenname.h"
-#include "core/analyse/Sprachmodell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The key word reported for a key found: any key letter works, the word list decides which
 // one a person typed.
-#include "Zeilenname.h"
 #include "core/analyse/Woerterbuch.h"
+#include "Zeilenname.h"
 
 #include <gtest/gtest.h>
 

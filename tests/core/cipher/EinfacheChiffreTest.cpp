@@ -1,5 +1,5 @@
-#include "Zeilenname.h"
 #include "core/cipher/EinfacheChiffre.h"
+#include "Zeilenname.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Zeilenname.h"
-#include "AlleBytes.h"
 #include "core/cipher/SichereChiffre.h"
+#include "AlleBytes.h"
+#include "Zeilenname.h"
 #include "core/cipher/Ziffern.h"
 
 #include <gtest/gtest.h>

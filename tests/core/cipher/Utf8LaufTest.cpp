@@ -1,5 +1,5 @@
-#include "Zeilenname.h"
 #include "core/cipher/Utf8Lauf.h"
+#include "Zeilenname.h"
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
 

@@ -1,5 +1,5 @@
-#include "Zeilenname.h"
 #include "core/text/Dateiname.h"
+#include "Zeilenname.h"
 #include "core/text/Titel.h"
 
 #include "QtAusgabe.h"

@@ -1,5 +1,5 @@
-#include "Zeilenname.h"
 #include "core/text/Dokumentart.h"
+#include "Zeilenname.h"
 
 #include "QtAusgabe.h"
 

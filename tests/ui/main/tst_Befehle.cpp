@@ -29,7 +29,6 @@ const QString EncKey = QStringLiteral("Sie müssen einen Schlüssel eingeben!");
 const QString DecLeer = QStringLiteral("Sie müssen eine Datei laden!");
 const QString DecKey = QStringLiteral("Sie müssen ein Schlüsselwort eingeben!");
 
-
 } // namespace
 
 class tst_Befehle : public test::Fenstertest

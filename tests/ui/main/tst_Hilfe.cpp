@@ -49,7 +49,6 @@ class tst_Hilfe : public test::Fenstertest
     Q_OBJECT
 
 private:
-
     QWidget* Steuerelement(const QString& name)
     {
         if (name == u"menuBar"_s) {
