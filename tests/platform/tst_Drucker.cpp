@@ -1,5 +1,6 @@
 // The printer of the Qt platform: the system's printer or a report that there is none, a
 // printer that goes away while the program runs, and the real print dialog.
+#include "Modal.h"
 #include "platform/QtPlattform.h"
 
 #include <QAbstractPrintDialog>
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -112,13 +112,7 @@ private Q_SLOTS:
         QPrintDialog* gesehen = nullptr;
         QString knopf;
         bool seitenbereich = true;
-        QTimer suche;
-        connect(&suche, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            suche.stop();
+        test::Sobald<QPrintDialog>(this, [&](QPrintDialog* dialog) {
             gesehen = dialog;
             // Closed however the checks below end, so that a failure cannot hang the test.
             const auto schliessen = qScopeGuard([dialog] {
@@ -132,7 +126,6 @@ private Q_SLOTS:
                 knopf = knoepfe->button(QDialogButtonBox::Ok)->text();
             }
         });
-        suche.start(10);
         plattform.ZeigeDruckerDialog(&eltern, drucker);
 
         QVERIFY(gesehen != nullptr);

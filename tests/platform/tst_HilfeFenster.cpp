@@ -1,5 +1,6 @@
 // The real help window behind the platform: where it opens over its window, the help context
 // it scrolls to deep in a file, and a file it cannot read.
+#include "Fensterliste.h"
 #include "platform/HilfeFenster.h"
 #include "platform/QtPlattform.h"
 
@@ -17,17 +18,6 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<HilfeFenster*> SichtbareHilfefenster()
-{
-    QList<HilfeFenster*> fenster;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* hilfe = qobject_cast<HilfeFenster*>(w); hilfe != nullptr && hilfe->isVisible()) {
-            fenster.append(hilfe);
-        }
-    }
-    return fenster;
-}
 
 bool Schreibe(const QString& pfad, const QByteArray& inhalt)
 {
@@ -81,8 +71,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
 
         plattform.ZeigeHilfe(&f, datei, 1000);
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        HilfeFenster* hilfe = SichtbareHilfefenster().constFirst();
+        QTRY_COMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
+        HilfeFenster* hilfe = test::SichtbareFenster<HilfeFenster>().constFirst();
         QVERIFY(QTest::qWaitForWindowExposed(hilfe));
         const QRect rahmen = hilfe->frameGeometry();
         QVERIFY2(frei.contains(rahmen), qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -119,8 +109,8 @@ private Q_SLOTS:
         QtPlattform plattform;
         plattform.ZeigeHilfe(nullptr, datei, kontext);
 
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        QTextBrowser* browser = SichtbareHilfefenster().constFirst()->Browser();
+        QTRY_COMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
+        QTextBrowser* browser = test::SichtbareFenster<HilfeFenster>().constFirst()->Browser();
         QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
         QTRY_COMPARE(browser->cursorForPosition(QPoint(4, 4)).block().text(), ersteZeile);
     }
@@ -146,8 +136,8 @@ private Q_SLOTS:
         QtPlattform plattform;
         plattform.ZeigeHilfe(nullptr, datei, 1000);
 
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        QCOMPARE(SichtbareHilfefenster().constFirst()->Browser()->toPlainText(),
+        QTRY_COMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
+        QCOMPARE(test::SichtbareFenster<HilfeFenster>().constFirst()->Browser()->toPlainText(),
                  QStringLiteral("Die Hilfedatei „%1“ ist nicht vorhanden oder kann nicht "
                                 "gelesen werden.")
                      .arg(datei));

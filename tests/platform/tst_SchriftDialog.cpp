@@ -1,5 +1,6 @@
 // The real font dialog of the Qt platform: Qt's own, every font listed, no effects, on the
 // start values; what it gives back, and a face picked in its style list that it shows again.
+#include "Modal.h"
 #include "SchriftAusgabe.h"
 #include "platform/QtPlattform.h"
 
@@ -12,7 +13,6 @@
 #include <QListView>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -64,13 +64,7 @@ private Q_SLOTS:
 
         QtPlattform plattform;
         bool gesehen = false;
-        QTimer suche;
-        connect(&suche, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            suche.stop();
+        test::Sobald<QFontDialog>(this, [&](QFontDialog* dialog) {
             gesehen = true;
             // Closed however the checks below end, so that a failure cannot hang the test.
             const auto schliessen = qScopeGuard([dialog] {
@@ -109,7 +103,6 @@ private Q_SLOTS:
                 dialog->accept();
             }
         });
-        suche.start(10);
         const std::optional<SchriftWahl> ergebnis = plattform.ZeigeSchriftDialog(&m_Eltern, start);
 
         QVERIFY(gesehen);
@@ -149,13 +142,7 @@ private Q_SLOTS:
         // Picks the style in the open dialog's list, or reads which one is picked.
         const auto imDialog = [&](const SchriftWahl& start, bool waehlen) {
             QString gezeigt;
-            QTimer suche;
-            connect(&suche, &QTimer::timeout, this, [&] {
-                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-                if (dialog == nullptr) {
-                    return;
-                }
-                suche.stop();
+            test::Sobald<QFontDialog>(this, [&](QFontDialog* dialog) {
                 for (auto* liste : dialog->findChildren<QListView*>()) {
                     const QAbstractItemModel* modell = liste->model();
                     for (int zeile = 0; zeile < modell->rowCount(); ++zeile) {
@@ -172,7 +159,6 @@ private Q_SLOTS:
                 }
                 dialog->accept();
             });
-            suche.start(10);
             const auto ergebnis = plattform.ZeigeSchriftDialog(&m_Eltern, start);
             return std::make_pair(ergebnis, gezeigt);
         };

@@ -1,6 +1,7 @@
 // Help: F1 anywhere in the main window, the help button and menu item that queue an F1
 // press, the help file found through the program's folder; and the whole way to the real
 // help window with the program's own help file.
+#include "Fensterliste.h"
 #include "Fenstertest.h"
 #include "platform/HilfeFenster.h"
 #include "platform/QtPlattform.h"
@@ -29,17 +30,6 @@ namespace {
 QString ErwarteteHilfeDatei()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velmora.hlp"));
-}
-
-QList<HilfeFenster*> SichtbareHilfefenster()
-{
-    QList<HilfeFenster*> fenster;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* hilfe = qobject_cast<HilfeFenster*>(w); hilfe != nullptr && hilfe->isVisible()) {
-            fenster.append(hilfe);
-        }
-    }
-    return fenster;
 }
 
 } // namespace
@@ -195,11 +185,11 @@ private Q_SLOTS:
         frmHaupt haupt(plattform);
         haupt.show();
         QVERIFY(QTest::qWaitForWindowActive(&haupt));
-        QCOMPARE(SichtbareHilfefenster().size(), 0);
+        QCOMPARE(test::SichtbareFenster<HilfeFenster>().size(), 0);
 
         QTest::keyClick(haupt.Text1, Qt::Key_F1);
-        QTRY_COMPARE(SichtbareHilfefenster().size(), 1);
-        HilfeFenster* hilfe = SichtbareHilfefenster().constFirst();
+        QTRY_COMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
+        HilfeFenster* hilfe = test::SichtbareFenster<HilfeFenster>().constFirst();
         QCOMPARE(hilfe->windowTitle(), QStringLiteral("Velmora - Hilfe"));
         const QString text = hilfe->Browser()->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Velmora macht einen Text unlesbar")),
@@ -211,7 +201,7 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::activeWindow() == &haupt);
         haupt.cmdHelp->click();
         QTRY_VERIFY(QApplication::activeWindow() == hilfe);
-        QCOMPARE(SichtbareHilfefenster().size(), 1);
+        QCOMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
     }
 
     // The program's help file: UTF-8, an anchor for the window's context, and every link
