@@ -56,8 +56,9 @@ private Q_SLOTS:
         const QString datei = ordner.filePath(u"Velmora.hlp"_s);
         QVERIFY(Schreibe(datei, LangeHilfe()));
         QtPlattform plattform;
+        // Smaller than the help window, so that by a corner of the screen it would reach past.
         QWidget f;
-        f.resize(600, 420);
+        f.resize(300, 200);
         const QRect frei = f.screen()->availableGeometry();
         const QSize groesse = f.frameGeometry().size();
         if (haupt == u"Mitte") {
