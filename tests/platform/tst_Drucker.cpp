@@ -112,14 +112,8 @@ private Q_SLOTS:
         QPrintDialog* gesehen = nullptr;
         QString knopf;
         bool seitenbereich = true;
-        test::Sobald<QPrintDialog>(this, [&](QPrintDialog* dialog) {
+        test::SobaldDannZu<QPrintDialog>(this, [&](QPrintDialog* dialog) {
             gesehen = dialog;
-            // Closed however the checks below end, so that a failure cannot hang the test.
-            const auto schliessen = qScopeGuard([dialog] {
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            });
             QVERIFY(dialog->printer() == &drucker);
             seitenbereich = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
             if (auto* knoepfe = dialog->findChild<QDialogButtonBox*>()) {

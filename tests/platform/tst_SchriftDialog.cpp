@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace velmora;
@@ -64,14 +63,8 @@ private Q_SLOTS:
 
         QtPlattform plattform;
         bool gesehen = false;
-        test::Sobald<QFontDialog>(this, [&](QFontDialog* dialog) {
+        test::SobaldDannZu<QFontDialog>(this, [&](QFontDialog* dialog) {
             gesehen = true;
-            // Closed however the checks below end, so that a failure cannot hang the test.
-            const auto schliessen = qScopeGuard([dialog] {
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            });
             QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
             // No filter: screen and printer fonts alike.
             for (auto filter : {QFontDialog::ScalableFonts, QFontDialog::NonScalableFonts,

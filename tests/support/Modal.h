@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <atomic>
@@ -29,6 +30,20 @@ template <class T> void Sobald(QObject* besitzer, std::function<void(T*)> tun)
         }
     });
     timer->start();
+}
+
+// As Sobald, and the dialog is closed after tun however tun ends: a failed check that returns
+// early cannot leave it open and hang the test.
+template <class T> void SobaldDannZu(QObject* besitzer, std::function<void(T*)> tun)
+{
+    Sobald<T>(besitzer, [tun](T* dialog) {
+        const auto schliessen = qScopeGuard([dialog] {
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        tun(dialog);
+    });
 }
 
 // A dialog that nobody answers would hold the test forever: after half a minute this closes
