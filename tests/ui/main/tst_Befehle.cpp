@@ -1,7 +1,7 @@
 // The encrypt and decrypt commands with their checks, the key entry, the editor's input
 // rules and the window's shortcuts, driven as a user would with keys and clicks.
 #include "AlleBytes.h"
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -31,7 +31,7 @@ const QString DecKey = QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"
 
 } // namespace
 
-class tst_Befehle : public test::Fenstertest
+class tst_Befehle : public test::HauptfensterTest
 {
     Q_OBJECT
 

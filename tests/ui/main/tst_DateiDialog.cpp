@@ -1,7 +1,7 @@
 // The real Qt file dialog behind Open and Save As, driven as a user would: where it opens,
 // its title and filter, the extension of the chosen filter, and the question before a file
 // is replaced.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "Modal.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
@@ -45,7 +45,7 @@ bool Schreibe(const QString& pfad, const QByteArray& bytes)
 
 } // namespace
 
-class tst_DateiDialog : public test::Fenstertest
+class tst_DateiDialog : public test::HauptfensterTest
 {
     Q_OBJECT
 
@@ -106,7 +106,7 @@ private:
     }
 
 public:
-    tst_DateiDialog() : Fenstertest(Plattformart::Echt) {}
+    tst_DateiDialog() : HauptfensterTest(Plattformart::Echt) {}
 
 private Q_SLOTS:
     void initTestCase()

@@ -1,7 +1,7 @@
 // The document commands New, Open, Save, Save As and Delete on real files in a temporary
 // folder, with the fake platform answering the file dialog and the questions.
 #include "AlleBytes.h"
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/text/Datei.h"
@@ -102,7 +102,7 @@ private:
 
 } // namespace
 
-class tst_Dokument : public test::Fenstertest
+class tst_Dokument : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // Print and printer set-up. The fake platform's printer is a real QPrinter writing a PDF
 // file, so the whole printing path runs; poppler's pdftotext and pdffonts read it back.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "platform/Drucken.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -136,7 +136,7 @@ QString Nummeriert(int anzahl)
 
 } // namespace
 
-class tst_Drucken : public test::Fenstertest
+class tst_Drucken : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 // The editor area under every way text comes in: the Windows-1252 filter, the size limit and
 // its message, the undo history of transforms and its memory budget, and the font fallback
 // for the stand-ins of a lone CR or LF.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/text/Ansi.h"
 #include "ui/main/EditorFeld.h"
@@ -49,7 +49,7 @@ std::string TextMitBytes(qsizetype bytes, bool zeilen)
 
 Q_DECLARE_METATYPE(Weg)
 
-class tst_Editor : public test::Fenstertest
+class tst_Editor : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 // press, the help file found through the program's folder; and the whole way to the real
 // help window with the program's own help file.
 #include "Fensterliste.h"
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "platform/HilfeFenster.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
@@ -34,7 +34,7 @@ QString ErwarteteHilfeDatei()
 
 } // namespace
 
-class tst_Hilfe : public test::Fenstertest
+class tst_Hilfe : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 // folder and the fake platform answering every dialog. After each step the editor text,
 // the current path, the caption and every file on disk must be what a small model says.
 // VELMORA_MODELL_SEED and VELMORA_MODELL_SCHRITTE choose the run; a failure names the seed.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -78,7 +78,7 @@ struct Modell
 
 } // namespace
 
-class tst_Modell : public test::Fenstertest
+class tst_Modell : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The font command: the dialog's own remembered values, what reaches the editor, cancel and
 // failures with the fake platform.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "SchriftAusgabe.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -21,7 +21,7 @@ const SchriftWahl Anfang{QString(), 8, false, false, QString()};
 
 } // namespace
 
-class tst_Schrift : public test::Fenstertest
+class tst_Schrift : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The main window as a screen reader meets it: presses that return before the command runs,
 // descriptions that add to the name, the tooltip window's role.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/frmToolTip.h"
@@ -17,7 +17,7 @@
 
 using namespace velmora;
 
-class tst_Zugang : public test::Fenstertest
+class tst_Zugang : public test::HauptfensterTest
 {
     Q_OBJECT
 

@@ -1,5 +1,5 @@
 // The main window as the user finds it: controls, menus, shortcuts, start state, size.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "ui/common/Fenster.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -23,13 +23,13 @@
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
-class tst_frmHaupt : public test::Fenstertest
+class tst_frmHaupt : public test::HauptfensterTest
 {
     Q_OBJECT
 
 public:
     // The window as it is built, before it is shown.
-    tst_frmHaupt() : Fenstertest(Plattformart::Fake, Anzeige::Verborgen) {}
+    tst_frmHaupt() : HauptfensterTest(Plattformart::Fake, Anzeige::Verborgen) {}
 
 private Q_SLOTS:
 

@@ -1,6 +1,6 @@
 // The tooltip window on the real platform layer (offscreen): which control a point belongs
 // to, showing without taking the focus, and the tooltip at the real pointer position.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "platform/QtPlattform.h"
 #include "platform/QtZeigerQuelle.h"
 #include "ui/main/EditorFeld.h"
@@ -23,7 +23,7 @@
 
 using namespace velmora;
 
-class tst_frmToolTip : public test::Fenstertest
+class tst_frmToolTip : public test::HauptfensterTest
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private:
     void MitDemFenster() override { Tip().tmrToolTip->stop(); }
 
 public:
-    tst_frmToolTip() : Fenstertest(Plattformart::Echt) {}
+    tst_frmToolTip() : HauptfensterTest(Plattformart::Echt) {}
 
 private Q_SLOTS:
 

@@ -1,7 +1,7 @@
 // The hover tracker against a scripted pointer: every transition of the tracker, where the
 // tooltip goes and how the screen edges push it back, the poll interval, the label's font
 // and colours, and the tooltip window's life beside the main window.
-#include "Fenstertest.h"
+#include "HauptfensterTest.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 #include "ui/tooltip/frmToolTip.h"
@@ -36,7 +36,7 @@ const QString Geblieben = QStringLiteral("geblieben");
 
 Q_DECLARE_METATYPE(velmora::TipLage)
 
-class tst_modToolTip : public test::Fenstertest
+class tst_modToolTip : public test::HauptfensterTest
 {
     Q_OBJECT
 
