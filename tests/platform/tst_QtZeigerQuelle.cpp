@@ -3,6 +3,8 @@
 // pointer is and from Qt elsewhere; on Wayland nothing outside the pointer's window.
 #include "platform/QtZeigerQuelle.h"
 
+#include "Zeiger.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
@@ -19,22 +21,8 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QPoint Mitte(const QWidget* w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
-
-// Offscreen, moving the pointer sends the events of a real one, which the source follows.
-void Bewege(QPoint punkt)
-{
-    QCursor::setPos(punkt);
-    QCoreApplication::processEvents();
-}
-
-} // namespace
+using velmora::test::Bewege;
+using velmora::test::Mitte;
 
 class tst_QtZeigerQuelle : public QObject
 {

@@ -2,6 +2,8 @@
 // vouch for it, and otherwise leaves the question to the window system.
 #include "platform/ZeigerSpur.h"
 
+#include "Zeiger.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <memory>
 
 using namespace velmora;
+using velmora::test::Bewege;
 
 class tst_ZeigerSpur : public QObject
 {
@@ -19,13 +22,6 @@ class tst_ZeigerSpur : public QObject
 private:
     std::unique_ptr<ZeigerSpur> m_Spur;
     std::unique_ptr<QWidget> m_Fenster;
-
-    // Offscreen, moving the pointer sends the enter, leave and move events of a real one.
-    static void Bewege(QPoint punkt)
-    {
-        QCursor::setPos(punkt);
-        QCoreApplication::processEvents();
-    }
 
 private Q_SLOTS:
     void init()

@@ -1,6 +1,7 @@
 // The tooltip window on the real platform layer (offscreen): which control a point belongs
 // to, showing without taking the focus, and the tooltip at the real pointer position.
 #include "HauptfensterTest.h"
+#include "Zeiger.h"
 #include "platform/QtPlattform.h"
 #include "platform/QtZeigerQuelle.h"
 #include "ui/main/EditorFeld.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 using namespace velmora;
+using velmora::test::Bewege;
+using velmora::test::Mitte;
 
 class tst_frmToolTip : public test::HauptfensterTest
 {
@@ -30,16 +33,6 @@ class tst_frmToolTip : public test::HauptfensterTest
 private:
     modToolTip& T() { return *m_Fenster->ToolTip(); }
     frmToolTip& Tip() { return T().Fenster(); }
-
-    static QPoint Mitte(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
-
-    // Offscreen, moving the pointer sends the events of a real one, which the platform
-    // follows.
-    static void Bewege(QPoint punkt)
-    {
-        QCursor::setPos(punkt);
-        QCoreApplication::processEvents();
-    }
 
     void Tick(QPoint zeiger)
     {
