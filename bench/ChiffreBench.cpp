@@ -2,6 +2,7 @@
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/cipher/VektorKern.h"
+#include "core/cipher/Windows1252.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -135,16 +138,121 @@ void BM_Utf8(benchmark::State& state, Richtung richtung)
     }
     constexpr std::size_t Stueck = 256 << 10;
     auto lauf = Lauf(richtung);
-    std::string aus;
-    aus.reserve(2 * Stueck);
+    const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(Stueck));
+    std::string rest;
     for (auto _ : state) {
-        Utf8Lauf utf8([&](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        auto utf8 = Utf8Lauf::Sicher(lauf);
         for (std::size_t pos = 0; pos < text.size(); pos += Stueck) {
-            aus.clear();
-            utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus);
-            benchmark::DoNotOptimize(aus.data());
+            benchmark::DoNotOptimize(
+                utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus.get()));
         }
-        utf8.Beende(aus);
+        utf8.Beende(rest);
+        benchmark::ClobberMemory();
+    }
+    Ergebnis(state);
+}
+
+// Real German prose beside the made-up mixture above, which has far more digits and umlauts:
+// the UTF-8 file that VELMORA_BENCH_DEUTSCH names (run-cipher-bench.sh makes one from
+// fortunes-de), repeated to the size, as Windows-1252 bytes and as UTF-8 of the same
+// characters. A character that Windows-1252 lacks becomes "?" in both.
+struct Prosa
+{
+    std::string Ansi;
+    std::string Utf8;
+};
+
+std::string AnsiAlsUtf8(std::string_view ansi)
+{
+    std::string utf8;
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        const char32_t z = b >= 0x80 && b < 0xA0 ? Windows1252Block80[b - 0x80] : b;
+        if (z < 0x80) {
+            utf8 += static_cast<char>(z);
+        } else if (z < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (z >> 6));
+            utf8 += static_cast<char>(0x80 | (z & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (z >> 12));
+            utf8 += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (z & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string Utf8AlsAnsi(std::string_view utf8)
+{
+    std::string ansi;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t laenge = Utf8Laenge(utf8.substr(i));
+        char32_t z = '?';
+        if (laenge == 1) {
+            z = static_cast<unsigned char>(utf8[i]);
+        } else if (laenge > 1) {
+            z = static_cast<unsigned char>(utf8[i]) & (0x7F >> laenge);
+            for (std::size_t k = 1; k < laenge; ++k) {
+                z = z << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            }
+        }
+        const auto* block = std::find(Windows1252Block80.begin(), Windows1252Block80.end(), z);
+        ansi += block != Windows1252Block80.end()
+                    ? static_cast<char>(0x80 + (block - Windows1252Block80.begin()))
+                : (z < 0x80 || (z >= 0xA0 && z < 0x100)) ? static_cast<char>(z)
+                                                         : '?';
+        i += laenge == 0 ? 1 : laenge;
+    }
+    return ansi;
+}
+
+const Prosa& DeutscherText(std::size_t groesse)
+{
+    static std::map<std::size_t, Prosa> texte;
+    auto& text = texte[groesse];
+    if (text.Ansi.size() != groesse) {
+        std::ifstream datei(std::getenv("VELMORA_BENCH_DEUTSCH"), std::ios::binary);
+        const std::string ansi = Utf8AlsAnsi(
+            std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()));
+        if (ansi.empty()) {
+            std::fprintf(stderr, "VELMORA_BENCH_DEUTSCH: no text\n");
+            std::exit(1);
+        }
+        text.Ansi.clear();
+        while (text.Ansi.size() < groesse) {
+            text.Ansi += ansi;
+        }
+        text.Ansi.resize(groesse);
+        text.Utf8 = AnsiAlsUtf8(text.Ansi);
+    }
+    return text;
+}
+
+void BM_SicherDeutsch(benchmark::State& state)
+{
+    std::string text = DeutscherText(state.range(0)).Ansi;
+    auto lauf = Lauf(Richtung::Verschluesseln);
+    for (auto _ : state) {
+        lauf.Wandle(text.data(), text.size());
+        benchmark::ClobberMemory();
+    }
+    Ergebnis(state);
+}
+
+void BM_Utf8Deutsch(benchmark::State& state)
+{
+    const std::string& text = DeutscherText(state.range(0)).Utf8;
+    constexpr std::size_t Stueck = 256 << 10;
+    auto lauf = Lauf(Richtung::Verschluesseln);
+    const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(Stueck));
+    std::string rest;
+    for (auto _ : state) {
+        auto utf8 = Utf8Lauf::Sicher(lauf);
+        for (std::size_t pos = 0; pos < text.size(); pos += Stueck) {
+            benchmark::DoNotOptimize(
+                utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus.get()));
+        }
+        utf8.Beende(rest);
         benchmark::ClobberMemory();
     }
     Ergebnis(state);
@@ -197,6 +305,15 @@ BENCHMARK_CAPTURE(BM_Sicher, decrypt, Richtung::Entschluesseln)->Apply(Groessen)
 BENCHMARK_CAPTURE(BM_Einfach, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
 BENCHMARK_CAPTURE(BM_Einfach, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
 BENCHMARK_CAPTURE(BM_Utf8, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
+
+[[maybe_unused]] const bool DeutschAngemeldet = [] {
+    if (std::getenv("VELMORA_BENCH_DEUTSCH") == nullptr) {
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_SicherDeutsch/encrypt", BM_SicherDeutsch)->Apply(Groessen);
+    benchmark::RegisterBenchmark("BM_Utf8Deutsch/encrypt", BM_Utf8Deutsch)->Apply(Groessen);
+    return true;
+}();
 BENCHMARK(BM_Strom)->RangeMultiplier(2)->Range(16 << 10, 2 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -88,3 +88,43 @@ for groesse in 32768 1048576 67108864; do
     done
     unset wand cpu
 done
+
+# The UTF-8 runner against the byte path on the same characters: German prose (the fortune
+# cookies of fortunes-de, extracted at run time) as Windows-1252 and as UTF-8, 64 MiB of
+# characters each.
+fortunes=/usr/share/games/fortunes/de
+if [ ! -d "$fortunes" ]; then
+    echo "fortunes-de is not installed: no UTF-8 rows (apt-get install fortunes-de)" >&2
+    exit 0
+fi
+find "$fortunes" -type f ! -name '*.dat' -exec cat {} + | grep -v '^%$' |
+    iconv -f utf-8 -t windows-1252//TRANSLIT -c >"$arbeit/prosa"
+: >"$arbeit/ansi"
+while [ "$(stat -c %s "$arbeit/ansi")" -lt 67108864 ]; do cat "$arbeit/prosa" >>"$arbeit/ansi"; done
+truncate -s 67108864 "$arbeit/ansi"
+iconv -f windows-1252 -t utf-8 "$arbeit/ansi" >"$arbeit/utf8"
+lauf_ansi() { "$cli" encrypt --key VELMORAKEY --letter C "$arbeit/ansi" >/dev/null; }
+lauf_utf8() { "$cli" encrypt --encoding utf-8 --key VELMORAKEY --letter C "$arbeit/utf8" >/dev/null; }
+# The same characters must come out, or the comparison says nothing.
+"$cli" encrypt --key VELMORAKEY --letter C "$arbeit/ansi" >"$aus"
+"$cli" encrypt --encoding utf-8 --key VELMORAKEY --letter C "$arbeit/utf8" |
+    iconv -f utf-8 -t windows-1252 | cmp -s - "$aus" ||
+    { echo "the UTF-8 and the Windows-1252 path give other characters" >&2; exit 1; }
+declare -A wand=() cpu=()
+for ((r = 0; r < runden; r++)); do
+    for w in ansi utf8; do
+        read -r x y < <(stapel 4 "lauf_$w")
+        wand[$w]+="$x " cpu[$w]+="$y "
+    done
+done
+for art in wall CPU; do
+    # shellcheck disable=SC2086
+    if [ $art = wall ]; then a=$(median ${wand[ansi]}) u=$(median ${wand[utf8]}); else
+        a=$(median ${cpu[ansi]}) u=$(median ${cpu[utf8]}); fi
+    awk -v art="$art" -v a="$a" -v u="$u" -v b="$(stat -c %s "$arbeit/utf8")" 'BEGIN {
+        printf "German prose, 64 Mi characters (UTF-8 %.1f MiB), %s: Windows-1252 %7.2f ms  UTF-8 %7.2f ms\n",
+               b / 1048576, art, a / 1000, u / 1000
+        printf "target (%s time): UTF-8 at >= 0.5x the speed of Windows-1252 %s (%.2fx)\n",
+               art, a / u >= 0.5 ? "met" : "MISSED", a / u
+    }'
+done

@@ -16,10 +16,21 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j 2 --target velmora_bench_cipher >/dev/null
 
 filter=(--benchmark_filter='^BM_(Memcpy|Lookup|Sicher|Einfach|Utf8)')
-for a in "$@"; do [[ $a == --benchmark_filter=* ]] && filter=(); done
 
 csv=$(mktemp)
-trap 'rm -f "$csv"' EXIT
+deutsch=$(mktemp)
+trap 'rm -f "$csv" "$deutsch"' EXIT
+# German prose for the UTF-8 runner beside the made-up text: the fortune cookies of
+# fortunes-de, extracted at run time, never copied into the repository.
+fortunes=/usr/share/games/fortunes/de
+if [ -d "$fortunes" ]; then
+    find "$fortunes" -type f ! -name '*.dat' -exec cat {} + | grep -v '^%$' >"$deutsch"
+    export VELMORA_BENCH_DEUTSCH=$deutsch
+else
+    echo "fortunes-de is not installed: no rows for German prose (apt-get install fortunes-de)" >&2
+fi
+for a in "$@"; do [[ $a == --benchmark_filter=* ]] && filter=(); done
+
 # Medians of five runs of CPU time: the machine may be shared, and neither one slow run nor
 # the time spent waiting for a core should decide.
 "$build/bench/velmora_bench_cipher" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -51,11 +62,12 @@ awk -F, '
                 if (ziel > 0 && (a ~ /^(Sicher|Einfach) /))
                     urteil = sprintf("  target >= %.1fx memcpy %s", ziel, m >= ziel ? "met" : "MISSED")
                 # The same characters as Windows-1252 bytes through the secure cipher.
-                if (a ~ /^Utf8 / && (("Sicher encrypt", g) in zeit)) {
-                    w = zeit["Sicher encrypt", g] / zeit[a, g]
+                byte = a; sub(/^Utf8/, "Sicher", byte)
+                if (a ~ /^Utf8/ && ((byte, g) in zeit)) {
+                    w = zeit[byte, g] / zeit[a, g]
                     urteil = sprintf("  %.2fx the Windows-1252 path, target >= 0.5x %s", w, w >= 0.5 ? "met" : "MISSED")
                 }
-                printf "%-16s %7s: %5.2fx memcpy%s%s\n", a, label, m, l, urteil
+                printf "%-20s %7s: %5.2fx memcpy%s%s\n", a, label, m, l, urteil
             }
         }
     }' "$csv"

@@ -30,32 +30,27 @@ void FuehreAus(const Auftrag& auftrag)
         BildeSchluessel(schluessel, auftrag.Schluesselwort, auftrag.Buchstabe);
         lauf.emplace(schluessel, auftrag.Richtung);
     }
-    const auto Wandle = [&](char* daten, std::size_t anzahl) {
-        if (lauf) {
-            lauf->Wandle(daten, anzahl);
-        } else {
-            WandleEinfach(daten, anzahl, auftrag.Richtung);
-        }
-    };
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
     Ausgabe ausgabe(auftrag.Ausgabe);
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
     if (auftrag.Kodierung == Kodierung::Utf8) {
         // A character cut at the end of a piece waits in the runner for the next one.
-        Utf8Lauf utf8(Wandle);
-        std::string aus;
+        Utf8Lauf utf8 = lauf ? Utf8Lauf::Sicher(*lauf) : Utf8Lauf::Einfach(auftrag.Richtung);
+        const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(StueckGroesse));
         while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
-            aus.clear();
-            utf8.Wandle({puffer.get(), n}, aus);
-            ausgabe.Schreibe(aus.data(), aus.size());
+            ausgabe.Schreibe(aus.get(), utf8.Wandle({puffer.get(), n}, aus.get()));
         }
-        aus.clear();
-        utf8.Beende(aus);
-        ausgabe.Schreibe(aus.data(), aus.size());
+        std::string rest;
+        utf8.Beende(rest);
+        ausgabe.Schreibe(rest.data(), rest.size());
     } else {
         while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
-            Wandle(puffer.get(), n);
+            if (lauf) {
+                lauf->Wandle(puffer.get(), n);
+            } else {
+                WandleEinfach(puffer.get(), n, auftrag.Richtung);
+            }
             ausgabe.Schreibe(puffer.get(), n);
         }
     }

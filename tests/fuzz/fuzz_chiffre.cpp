@@ -82,7 +82,8 @@ void PruefeKerne(const velmora::Schluessel& schluessel, const std::string& text,
 
 // The text as UTF-8 in three pieces, cut at `schnitt` and at its middle, against the
 // character walk over the whole text: the same stand-ins reach the cipher, the same bytes
-// come out, and decryption gives the text back.
+// come out, also where the runner goes straight through the text, and decryption gives the
+// text back.
 void PruefeUtf8(const velmora::Schluessel& schluessel, const std::string& text, std::size_t schnitt)
 {
     const auto Lauf = [&](std::string& gesehen, velmora::Richtung richtung) {
@@ -109,6 +110,17 @@ void PruefeUtf8(const velmora::Schluessel& schluessel, const std::string& text, 
         vektor.Wandle(std::string_view(text).substr(mitte), geheim);
         vektor.Beende(geheim);
         if (gesehen != referenzGesehen || geheim != referenz) {
+            std::abort();
+        }
+        // The runner that goes straight through the text where its kernel can.
+        velmora::SichererLauf sicher(schluessel, velmora::Richtung::Verschluesseln);
+        auto direkt = velmora::Utf8Lauf::Sicher(sicher);
+        std::string direktGeheim;
+        direkt.Wandle(std::string_view(text).substr(0, schnitt), direktGeheim);
+        direkt.Wandle(std::string_view(text).substr(schnitt, mitte - schnitt), direktGeheim);
+        direkt.Wandle(std::string_view(text).substr(mitte), direktGeheim);
+        direkt.Beende(direktGeheim);
+        if (direktGeheim != referenz) {
             std::abort();
         }
         std::string egal;

@@ -120,6 +120,16 @@ void SichererLauf::Wandle(char* daten, std::size_t anzahl)
     m_Index = (m_Index + anzahl % periode) % periode;
 }
 
+vektor::Utf8Fortschritt SichererLauf::WandleUtf8(const unsigned char* text, std::size_t anzahl,
+                                                 unsigned char* aus)
+{
+    const std::size_t periode = m_Tabellen.size();
+    const auto weit =
+        vektor::WandleSicherUtf8(text, anzahl, aus, m_Muster.data(), periode, m_Index);
+    m_Index = (m_Index + weit.Zeichen % periode) % periode;
+    return weit;
+}
+
 void SichererLauf::WandleSkalar(char* daten, std::size_t anzahl)
 {
     auto* p = reinterpret_cast<unsigned char*>(daten);

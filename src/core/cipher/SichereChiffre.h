@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cipher/VektorKern.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,10 @@ public:
     // One table lookup per byte: the reference the vector kernels are held against. Both
     // walks share the key index, so they may take turns on one text.
     void WandleSkalar(char* daten, std::size_t anzahl);
+    // Straight from UTF-8 text to aus, one key slot a character, as far as the vector kernel
+    // gets (see vektor::WandleSicherUtf8); the key index moves on by the characters taken.
+    vektor::Utf8Fortschritt WandleUtf8(const unsigned char* text, std::size_t anzahl,
+                                       unsigned char* aus);
 
 private:
     std::vector<std::array<unsigned char, 256>> m_Tabellen;

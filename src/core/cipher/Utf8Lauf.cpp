@@ -1,7 +1,9 @@
 #include "core/cipher/Utf8Lauf.h"
 
+#include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/Utf8Kern.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,10 @@ constexpr unsigned char Neutral = 0x00;
 
 // Stand-ins of so many characters at a time stay in the first-level cache with their text.
 constexpr std::size_t Abschnitt = 8192;
+// Where the way straight through stopped, the stand-ins take over for so many characters
+// first, and for twice as many each time the straight way then gets no further; so a text
+// full of bytes that are not UTF-8 costs little more than without a straight way.
+constexpr std::size_t ErsterUmweg = 64;
 
 bool IstAscii(unsigned char b)
 {
@@ -105,20 +111,61 @@ std::size_t Utf8Laenge(std::string_view text)
     return 0;
 }
 
-Utf8Lauf::Utf8Lauf(Bytewandler wandler) : m_Wandler(std::move(wandler)) {}
+Utf8Lauf::Utf8Lauf(Bytewandler wandler, Direktweg direkt)
+    : m_Wandler(std::move(wandler)), m_Direkt(std::move(direkt))
+{
+}
+
+Utf8Lauf Utf8Lauf::Sicher(SichererLauf& lauf)
+{
+    return Utf8Lauf([&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); },
+                    [&lauf](const unsigned char* text, std::size_t n, unsigned char* aus) {
+                        return lauf.WandleUtf8(text, n, aus);
+                    });
+}
+
+Utf8Lauf Utf8Lauf::Einfach(Richtung richtung)
+{
+    // No key index, and no byte of a multi-byte character nor a stray byte is a letter or a
+    // digit: the byte cipher on the UTF-8 bytes themselves is the whole work.
+    return Utf8Lauf([richtung](char* p, std::size_t n) { WandleEinfach(p, n, richtung); },
+                    [richtung](const unsigned char* text, std::size_t n, unsigned char* aus) {
+                        std::memcpy(aus, text, n);
+                        WandleEinfach(reinterpret_cast<char*>(aus), n, richtung);
+                        // Characters are not counted: there is no key index to carry.
+                        return vektor::Utf8Fortschritt{n, n, 0};
+                    });
+}
+
+std::size_t Utf8Lauf::Platz(std::size_t anzahl)
+{
+    // A digit's stand-in can come back as two bytes, and up to three bytes wait from the
+    // piece before.
+    return 2 * (anzahl + 3) + vektor::Utf8Ueberhang;
+}
+
+std::size_t Utf8Lauf::Wandle(std::string_view stueck, char* aus)
+{
+    return WandleStueck(stueck, aus, &Utf8Lauf::WandleGanze);
+}
 
 void Utf8Lauf::Wandle(std::string_view stueck, std::string& aus)
 {
-    WandleStueck(stueck, aus, &Utf8Lauf::WandleGanze);
+    const std::size_t alt = aus.size();
+    aus.resize(alt + Platz(stueck.size()));
+    aus.resize(alt + Wandle(stueck, aus.data() + alt));
 }
 
 void Utf8Lauf::WandleZeichenweise(std::string_view stueck, std::string& aus)
 {
-    WandleStueck(stueck, aus, &Utf8Lauf::WandleGanzeZeichenweise);
+    const std::size_t alt = aus.size();
+    aus.resize(alt + Platz(stueck.size()));
+    aus.resize(alt + WandleStueck(stueck, aus.data() + alt, &Utf8Lauf::WandleGanzeZeichenweise));
 }
 
-void Utf8Lauf::WandleStueck(std::string_view stueck, std::string& aus, Ganze ganze)
+std::size_t Utf8Lauf::WandleStueck(std::string_view stueck, char* aus, Ganze ganze)
 {
+    auto* o = reinterpret_cast<unsigned char*>(aus);
     std::string ganz;
     if (!m_Rest.empty() && stueck.size() < 3) {
         // Too short to decide the cut-off character: it goes on together with this piece.
@@ -136,7 +183,7 @@ void Utf8Lauf::WandleStueck(std::string_view stueck, std::string& aus, Ganze gan
             const std::size_t laenge = Utf8Laenge(std::string_view(kopf).substr(ende));
             ende += laenge == 0 ? 1 : laenge;
         }
-        (this->*ganze)(std::string_view(kopf).substr(0, ende), aus);
+        (this->*ganze)(std::string_view(kopf).substr(0, ende), o);
         stueck.remove_prefix(ende - alt);
     }
     // Keep back a character that the next piece may complete.
@@ -147,8 +194,9 @@ void Utf8Lauf::WandleStueck(std::string_view stueck, std::string& aus, Ganze gan
             break;
         }
     }
-    (this->*ganze)(stueck.substr(0, ende), aus);
+    (this->*ganze)(stueck.substr(0, ende), o);
     m_Rest.assign(stueck.substr(ende));
+    return static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(aus));
 }
 
 void Utf8Lauf::Beende(std::string& aus)
@@ -160,14 +208,28 @@ void Utf8Lauf::Beende(std::string& aus)
     aus += rest;
 }
 
-void Utf8Lauf::WandleGanze(std::string_view text, std::string& aus)
+void Utf8Lauf::WandleGanze(std::string_view text, unsigned char*& aus)
 {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t umweg = ErsterUmweg;
     for (std::size_t i = 0; i < text.size();) {
-        WandleAbschnitt(text, i, aus);
+        if (!m_Direkt) {
+            WandleAbschnitt(text, i, aus, Abschnitt);
+            continue;
+        }
+        const auto weit = m_Direkt(t + i, text.size() - i, aus);
+        i += weit.Gelesen;
+        aus += weit.Geschrieben;
+        if (i == text.size()) {
+            break;
+        }
+        umweg = weit.Gelesen > 0 ? ErsterUmweg : std::min(2 * umweg, Abschnitt);
+        WandleAbschnitt(text, i, aus, umweg);
     }
 }
 
-void Utf8Lauf::WandleAbschnitt(std::string_view text, std::size_t& i, std::string& aus)
+void Utf8Lauf::WandleAbschnitt(std::string_view text, std::size_t& i, unsigned char*& aus,
+                               std::size_t zeichen)
 {
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -175,44 +237,38 @@ void Utf8Lauf::WandleAbschnitt(std::string_view text, std::size_t& i, std::strin
     auto* s = reinterpret_cast<unsigned char*>(m_Stellvertreter.data());
     m_Sonder.clear();
     std::size_t k = 0;
-    std::size_t sonderBytes = 0;
-    while (i < n && k < Abschnitt) {
-        const auto strecke = vektor::LeseLatin1(t + i, n - i, s + k, Abschnitt - k);
+    while (i < n && k < zeichen) {
+        const auto strecke = vektor::LeseLatin1(t + i, n - i, s + k, zeichen - k);
         i += strecke.Gelesen;
         k += strecke.Geschrieben;
         const std::size_t von = i;
         const std::size_t stelle = k;
-        while (i < n && k < Abschnitt && !IstLatin1Zeichen(text, i)) {
+        while (i < n && k < zeichen && !IstLatin1Zeichen(text, i)) {
             const std::size_t laenge = Utf8Laenge(text.substr(i));
             s[k++] = Neutral;
             i += laenge == 0 ? 1 : laenge;
         }
         if (k > stelle) {
             m_Sonder.push_back({stelle, k - stelle, von, i - von});
-            sonderBytes += i - von;
         }
     }
     m_Wandler(m_Stellvertreter.data(), k);
 
     // Every stand-in of ASCII or U+0080 to U+00FF becomes the character of its new byte; the
     // other characters keep their own bytes.
-    const std::size_t alt = aus.size();
-    aus.resize(alt + 2 * k + sonderBytes + vektor::Utf8Ueberhang);
-    auto* anfang = reinterpret_cast<unsigned char*>(aus.data());
-    auto* o = anfang + alt;
     std::size_t fertig = 0;
     for (const auto& sonder : m_Sonder) {
-        o += vektor::SchreibeLatin1(s + fertig, sonder.Stelle - fertig, o);
-        std::memcpy(o, t + sonder.Von, sonder.Laenge);
-        o += sonder.Laenge;
+        aus += vektor::SchreibeLatin1(s + fertig, sonder.Stelle - fertig, aus);
+        std::memcpy(aus, t + sonder.Von, sonder.Laenge);
+        aus += sonder.Laenge;
         fertig = sonder.Stelle + sonder.Anzahl;
     }
-    o += vektor::SchreibeLatin1(s + fertig, k - fertig, o);
-    aus.resize(static_cast<std::size_t>(o - anfang));
+    aus += vektor::SchreibeLatin1(s + fertig, k - fertig, aus);
 }
 
-void Utf8Lauf::WandleGanzeZeichenweise(std::string_view text, std::string& aus)
+void Utf8Lauf::WandleGanzeZeichenweise(std::string_view text, unsigned char*& ziel)
 {
+    std::string aus;
     // One stand-in byte a character, ciphered in one call.
     m_Stellvertreter.clear();
     m_Stellvertreter.reserve(text.size());
@@ -255,12 +311,18 @@ void Utf8Lauf::WandleGanzeZeichenweise(std::string_view text, std::string& aus)
         }
         i += laenge;
     }
+    std::memcpy(ziel, aus.data(), aus.size());
+    ziel += aus.size();
 }
 
 std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler)
 {
+    return WandleUtf8(text, Utf8Lauf(wandler));
+}
+
+std::string WandleUtf8(std::string_view text, Utf8Lauf lauf)
+{
     std::string aus;
-    Utf8Lauf lauf(wandler);
     lauf.Wandle(text, aus);
     lauf.Beende(aus);
     return aus;

@@ -3,6 +3,7 @@
 #include "core/cipher/Ziffern.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -216,6 +217,177 @@ void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned c
     }
 }
 
+#if HWY_TARGET == HWY_AVX3_DL
+
+// Lanes as the bits of a word, lane 0 the lowest: the checks on a vector of UTF-8 run on
+// these in general-purpose registers, where shifting by a lane is one instruction.
+using Bits = std::uint64_t;
+
+HWY_INLINE Bits AlsBits(hn::Mask<D> m)
+{
+    return static_cast<Bits>(m.raw);
+}
+
+HWY_INLINE hn::Mask<D> AlsMaske(Bits b)
+{
+    return hn::Mask<D>{static_cast<__mmask64>(b)};
+}
+
+HWY_INLINE Bits Unter(D d, V v, std::uint8_t grenze)
+{
+    return AlsBits(hn::Lt(v, hn::Set(d, grenze)));
+}
+
+HWY_INLINE Bits Ist(D d, V v, std::uint8_t wert)
+{
+    return AlsBits(hn::Eq(v, hn::Set(d, wert)));
+}
+
+// The lanes of erster and zweiter in turns, from lane `von` on: erster[von], zweiter[von],
+// erster[von + 1], ...
+HWY_INLINE V Abwechselnd(V erster, V zweiter, __m512i reihe)
+{
+    return V{_mm512_permutex2var_epi8(erster.raw, reihe, zweiter.raw)};
+}
+
+// Stores the lanes of v under `behalte` one after the other; returns how many.
+HWY_INLINE std::size_t Verdichte(V v, Bits behalte, std::uint8_t* p)
+{
+    _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(behalte, v.raw));
+    return static_cast<std::size_t>(std::popcount(behalte));
+}
+
+Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anzahl,
+                                     unsigned char* aus, const unsigned char* muster,
+                                     std::size_t periode, std::size_t index)
+{
+    const D d;
+    const DI di;
+    constexpr std::size_t N = 64;
+    static_assert(hn::MaxLanes(D()) == N, "one lane a bit of a 64-bit word");
+    const Tabelle nachTief = LadeTabelle(d, Erkennung.NachTief.data());
+    const Tabelle nachHoch = LadeTabelle(d, Erkennung.NachHoch.data());
+    const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
+    const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
+    const Tabelle vonZiffer = LadeTabelle(d, Erkennung.VonZiffer.data());
+    HWY_ALIGN std::uint8_t unten[N];
+    HWY_ALIGN std::uint8_t oben[N];
+    for (std::size_t j = 0; j < N / 2; ++j) {
+        unten[2 * j] = static_cast<std::uint8_t>(j);
+        unten[2 * j + 1] = static_cast<std::uint8_t>(N + j);
+        oben[2 * j] = static_cast<std::uint8_t>(N / 2 + j);
+        oben[2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
+    }
+    const __m512i reiheUnten = _mm512_load_si512(unten);
+    const __m512i reiheOben = _mm512_load_si512(oben);
+    // The key index after up to a vector of characters, without a division in the loop.
+    constexpr std::size_t MaxTabelle = 256;
+    std::array<std::uint16_t, MaxTabelle + N + 1> weiter{};
+    const bool mitTabelle = periode <= MaxTabelle;
+    if (mitTabelle) {
+        for (std::size_t j = 0; j < periode + N + 1; ++j) {
+            weiter[j] = static_cast<std::uint16_t>(j % periode);
+        }
+    }
+
+    std::size_t i = 0;
+    std::size_t o = 0;
+    std::size_t gezaehlt = 0;
+    while (i + N <= anzahl) {
+        const V v = hn::LoadU(d, text + i);
+        const Bits hoch = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
+        // A character cut off by the end of the vector is left to the next one.
+        std::size_t m = N;
+        Bits folgt = 0;
+        Bits tausch = 0; // second bytes of digit-table characters
+        V slot = hn::Zero(d);
+        if (hoch != 0) {
+            folgt = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Set(di, -64))));
+            const Bits zwei = Unter(d, hn::Sub(v, hn::Set(d, 0xC2)), 0xE0 - 0xC2);
+            Bits erwartet = zwei << 1;
+            Bits abgeschnitten = zwei & (Bits{1} << 63);
+            if (const Bits sonst = hoch & ~(folgt | zwei); sonst != 0) {
+                const Bits drei = Unter(d, hn::Sub(v, hn::Set(d, 0xE0)), 0x10);
+                const Bits vier = Unter(d, hn::Sub(v, hn::Set(d, 0xF0)), 0xF5 - 0xF0);
+                if ((sonst & ~(drei | vier)) != 0) {
+                    break;
+                }
+                erwartet |= drei << 1 | drei << 2 | vier << 1 | vier << 2 | vier << 3;
+                abgeschnitten |= (drei & (Bits{3} << 62)) | (vier & (Bits{7} << 61));
+                // Second bytes that these lead bytes narrow: no overlong forms, no
+                // surrogates, nothing beyond U+10FFFF.
+                const Bits abA0 = ~Unter(d, v, 0xA0);
+                const Bits ab90 = ~Unter(d, v, 0x90);
+                const Bits falsch =
+                    ((Ist(d, v, 0xE0) << 1) & ~abA0) | ((Ist(d, v, 0xED) << 1) & abA0) |
+                    ((Ist(d, v, 0xF0) << 1) & ~ab90) | ((Ist(d, v, 0xF4) << 1) & ab90);
+                if (falsch != 0) {
+                    break;
+                }
+            }
+            if (folgt != erwartet) {
+                break;
+            }
+            if (abgeschnitten != 0) {
+                m = static_cast<std::size_t>(std::countr_zero(abgeschnitten));
+            }
+            // U+0080 to U+00FF: their Latin-1 byte is the second byte with bit 6 from C3.
+            const Bits zweites =
+                (AlsBits(hn::Eq(hn::And(v, hn::Set(d, 0xFE)), hn::Set(d, 0xC2))) << 1) & folgt;
+            if (zweites != 0) {
+                const V x =
+                    hn::IfThenElse(AlsMaske(Ist(d, v, 0xC3) << 1), hn::Or(v, hn::Set(d, 0x40)), v);
+                slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, hn::Set(d, 15))),
+                               SchlageNach(d, nachHoch, hn::ShiftRight<4>(x)));
+                tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & zweites;
+            }
+        }
+        const Bits gueltig = m == N ? ~Bits{0} : (Bits{1} << m) - 1;
+        const Bits anfang = ~folgt & gueltig;
+        // Each character's shift in the lane of its first byte.
+        const V s{_mm512_maskz_expand_epi8(anfang, hn::LoadU(d, muster + index).raw)};
+        const V w = VerschiebeBuchstaben(d, v, s);
+        const Bits ziffern = AlsBits(IstZiffer(d, v)) & gueltig;
+        if ((ziffern | tausch) == 0) {
+            // Every character keeps its length.
+            hn::StoreU(w, d, aus + o);
+            o += m;
+        } else {
+            // A digit becomes two bytes, a digit-table character one: each lane gives its
+            // first byte and, for a digit, a second; the lead byte of a table character
+            // gives none.
+            const V t = SchlageNach(d, vonZiffer, hn::And(v, hn::Set(d, 15)));
+            const V erster =
+                hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::ShiftRight<6>(t), hn::Set(d, 0xC0)),
+                               hn::IfThenElse(AlsMaske(tausch), SchlageNach(d, ziffer, slot), w));
+            const V zweiter = hn::And(t, hn::Set(d, 0xBF));
+            const V ersterBleibt = hn::VecFromMask(d, AlsMaske(gueltig & ~(tausch >> 1)));
+            const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
+            const auto Behalte = [&](__m512i reihe) {
+                return static_cast<Bits>(
+                    _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, reihe).raw));
+            };
+            o += Verdichte(Abwechselnd(erster, zweiter, reiheUnten), Behalte(reiheUnten), aus + o);
+            o += Verdichte(Abwechselnd(erster, zweiter, reiheOben), Behalte(reiheOben), aus + o);
+        }
+        i += m;
+        const auto k = static_cast<std::size_t>(std::popcount(anfang));
+        gezaehlt += k;
+        index = mitTabelle ? weiter[index + k] : (index + k) % periode;
+    }
+    return {i, o, gezaehlt};
+}
+
+#else
+
+Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char*, std::size_t, unsigned char*,
+                                     const unsigned char*, std::size_t, std::size_t)
+{
+    return {};
+}
+
+#endif
+
 HWY_INLINE void EinfachBlock(D d, std::uint8_t* p, V s, Tabelle dreheZiffer)
 {
     const V v = hn::LoadU(d, p);
@@ -255,6 +427,7 @@ HWY_AFTER_NAMESPACE();
 namespace velmora::vektor {
 
 HWY_EXPORT(WandleSicherKern);
+HWY_EXPORT(WandleSicherUtf8Kern);
 HWY_EXPORT(WandleEinfachKern);
 HWY_EXPORT(BefehlssatzKern);
 
@@ -262,6 +435,13 @@ void WandleSicher(unsigned char* daten, std::size_t anzahl, const unsigned char*
                   std::size_t periode, std::size_t index)
 {
     HWY_DYNAMIC_DISPATCH(WandleSicherKern)(daten, anzahl, muster, periode, index);
+}
+
+Utf8Fortschritt WandleSicherUtf8(const unsigned char* text, std::size_t anzahl, unsigned char* aus,
+                                 const unsigned char* muster, std::size_t periode,
+                                 std::size_t index)
+{
+    return HWY_DYNAMIC_DISPATCH(WandleSicherUtf8Kern)(text, anzahl, aus, muster, periode, index);
 }
 
 void WandleEinfach(unsigned char* daten, std::size_t anzahl, int buchstaben, int ziffern)

@@ -481,8 +481,7 @@ void frmHaupt::FuehreAus(Richtung richtung, Art art)
     std::string ergebnis;
     if (art == Art::Einfach) {
         if (utf8) {
-            ergebnis = WandleUtf8(
-                text, [richtung](char* p, std::size_t n) { WandleEinfach(p, n, richtung); });
+            ergebnis = WandleUtf8(text, Utf8Lauf::Einfach(richtung));
         } else {
             ergebnis = richtung == Richtung::Verschluesseln ? VerschluesseleEinfach(text)
                                                             : EntschluesseleEinfach(text);
@@ -495,7 +494,7 @@ void frmHaupt::FuehreAus(Richtung richtung, Art art)
             // One key slot a character, as velmora-cli --encoding utf-8 does.
             BildeSchluessel(m_Schluessel, wort, b);
             SichererLauf lauf(m_Schluessel, richtung);
-            ergebnis = WandleUtf8(text, [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
+            ergebnis = WandleUtf8(text, Utf8Lauf::Sicher(lauf));
         } else {
             ergebnis = richtung == Richtung::Verschluesseln
                            ? VerschluesseleSicher(m_Schluessel, text, wort, b)

@@ -308,6 +308,116 @@ TEST_P(VectorKernel, Utf8RunnerMatchesTheCharacterWalk)
     }
 }
 
+// What the character walk makes of text, with the secure cipher or the simple one.
+std::string NachZeichen(std::string_view text, const Schluessel& schluessel, Richtung richtung,
+                        bool einfach)
+{
+    SichererLauf lauf(schluessel, richtung);
+    Utf8Lauf referenz([&](char* p, std::size_t n) {
+        if (einfach) {
+            WandleEinfach(p, n, richtung);
+        } else {
+            lauf.Wandle(p, n);
+        }
+    });
+    std::string aus;
+    referenz.WandleZeichenweise(text, aus);
+    referenz.Beende(aus);
+    return aus;
+}
+
+// The runners that go straight through the text where they can, against the character walk:
+// every kind of character at every lane of a vector and across its end, then random mixed
+// texts in random pieces.
+TEST_P(VectorKernel, StraightWayMatchesTheCharacterWalk)
+{
+    // clang-format off
+    const std::vector<std::pair<const char*, std::string>> arten = {
+        {"digit", "7"}, {"table character", "\xC2\xA4"}, {"table character after C3", "\xC3\x90"},
+        {"last table character", "\xC3\xBE"}, {"umlaut", "\xC3\xA4"}, {"no-break space", "\xC2\xA0"},
+        {"two bytes", "\xC4\x80"}, {"last of two bytes", "\xDF\xBF"},
+        {"quotation mark", "\xE2\x80\x9E"}, {"least after E0", "\xE0\xA0\x80"},
+        {"last before surrogates", "\xED\x9F\xBF"}, {"U+FFFF", "\xEF\xBF\xBF"},
+        {"least of four bytes", "\xF0\x90\x80\x80"}, {"U+10FFFF", "\xF4\x8F\xBF\xBF"},
+        {"overlong three", "\xE0\x9F\xBF"}, {"surrogate", "\xED\xA0\x80"},
+        {"overlong four", "\xF0\x8F\xBF\xBF"}, {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+        {"overlong two", "\xC0\xAF"}, {"C1", "\xC1\xBF"}, {"stray continuation", "\x80"},
+        {"lead without continuation", "\xC3"}, {"three cut to two", "\xE2\x80"},
+        {"F5", "\xF5"}, {"FF", "\xFF"},
+    };
+    // clang-format on
+    const std::string fuell = "Zwoelf Boxkaempfer jagen Viktor quer ueber den grossen Sylter "
+                              "Deich, Franz jagt im komplett verwahrlosten Taxi quer durch "
+                              "Bayern. Falsches Ueben von Xylophonmusik quaelt jeden groesseren "
+                              "Zwerg. ";
+    std::mt19937 zufall(20);
+    for (const auto& [name, art] : arten) {
+        for (std::size_t vor = 0; vor <= 140; ++vor) {
+            const std::size_t periode = 1 + vor % (MaxSchluesselwort + 1);
+            Schluessel schluessel;
+            BildeSchluessel(schluessel, Wort(periode, zufall), 'K');
+            // The character alone, and twice with ASCII between, so that a vector holds it
+            // at both ends.
+            const std::string text = fuell.substr(0, vor) + art + fuell + art + fuell.substr(vor);
+            for (const auto richtung : Richtungen) {
+                SichererLauf lauf(schluessel, richtung);
+                ASSERT_TRUE(Gleich(WandleUtf8(text, Utf8Lauf::Sicher(lauf)),
+                                   NachZeichen(text, schluessel, richtung, false)))
+                    << name << " after " << vor << " bytes, period " << periode << ", "
+                    << Name(richtung);
+                ASSERT_TRUE(Gleich(WandleUtf8(text, Utf8Lauf::Einfach(richtung)),
+                                   NachZeichen(text, schluessel, richtung, true)))
+                    << name << " after " << vor << " bytes, simple " << Name(richtung);
+            }
+        }
+    }
+
+    std::uniform_int_distribution<std::size_t> klein(0, 7);
+    std::uniform_int_distribution<std::size_t> gross(0, 20000);
+    Schluessel schluessel;
+    BildeSchluessel(schluessel, "VELMORA", 'K');
+    for (int runde = 0; runde < 60; ++runde) {
+        const std::string text = Utf8Gemisch(zufall, runde % 10 == 0 ? 30000 : zufall() % 3000);
+        const auto richtung = Richtungen[runde % 2];
+        const bool einfach = runde % 3 == 0;
+        SichererLauf sicher(schluessel, richtung);
+        Utf8Lauf lauf = einfach ? Utf8Lauf::Einfach(richtung) : Utf8Lauf::Sicher(sicher);
+        std::string ergebnis;
+        std::size_t stuecke = 0;
+        for (std::size_t pos = 0; pos < text.size(); ++stuecke) {
+            const std::size_t n =
+                std::min(zufall() % 4 == 0 ? klein(zufall) : gross(zufall), text.size() - pos);
+            lauf.Wandle(std::string_view(text).substr(pos, n), ergebnis);
+            pos += n;
+        }
+        lauf.Beende(ergebnis);
+        ASSERT_TRUE(Gleich(ergebnis, NachZeichen(text, schluessel, richtung, einfach)))
+            << "round " << runde << ", " << text.size() << " bytes in " << stuecke << " pieces, "
+            << (einfach ? "simple " : "secure ") << Name(richtung);
+    }
+}
+
+// Without this, the test above would pass on a kernel that never takes anything.
+TEST_P(VectorKernel, StraightWayTakesWholeVectorsWhereItCan)
+{
+    Schluessel schluessel;
+    BildeSchluessel(schluessel, "VELMORA", 'K');
+    const std::string text =
+        std::string(500, 'a') + "\xC3\xA4\xE2\x80\x9E" + std::string(500, 'a') + "0";
+    std::string aus(2 * text.size(), '\0');
+    const auto weit = SichererLauf(schluessel, Richtung::Verschluesseln)
+                          .WandleUtf8(reinterpret_cast<const unsigned char*>(text.data()),
+                                      text.size(), reinterpret_cast<unsigned char*>(aus.data()));
+    if (GetParam().ziel == HWY_AVX3_DL) {
+        // All but the last vector, which the caller finishes one character at a time; the
+        // two characters of five bytes count as two.
+        EXPECT_GT(weit.Gelesen, text.size() - 64);
+        EXPECT_EQ(weit.Zeichen, weit.Gelesen - 3);
+    } else {
+        EXPECT_EQ(weit.Gelesen, 0U);
+    }
+}
+
 // A long text in random pieces through the vector walk against the whole text in one
 // scalar walk: the key index must carry across every border.
 struct StueckFall
