@@ -257,6 +257,42 @@ HWY_INLINE std::size_t Verdichte(V v, Bits behalte, std::uint8_t* p)
     return static_cast<std::size_t>(std::popcount(behalte));
 }
 
+// A vector with digits or digit-table characters, whose length changes: a digit becomes two
+// bytes, a digit-table character one. Each lane gives its first byte and, for a digit, a
+// second; the lead byte of a table character gives its digit, and its second byte none.
+HWY_INLINE std::size_t SchreibeGetauscht(D d, V v, V w, V ziffer, Bits ziffern, Bits tausch,
+                                         Bits faellt, Tabelle vonZiffer, std::uint8_t* aus)
+{
+    constexpr std::size_t N = 64;
+    HWY_ALIGN static constexpr auto Reihen = [] {
+        std::array<std::uint8_t, 2 * N> reihen{};
+        for (std::size_t j = 0; j < N / 2; ++j) {
+            reihen[2 * j] = static_cast<std::uint8_t>(j);
+            reihen[2 * j + 1] = static_cast<std::uint8_t>(N + j);
+            reihen[N + 2 * j] = static_cast<std::uint8_t>(N / 2 + j);
+            reihen[N + 2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
+        }
+        return reihen;
+    }();
+    const V t = SchlageNach(d, vonZiffer, hn::And(v, hn::Set(d, 15)));
+    const V erster =
+        hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::ShiftRight<6>(t), hn::Set(d, 0xC0)),
+                       hn::IfThenElse(AlsMaske(tausch), ziffer, w));
+    const V zweiter = hn::And(t, hn::Set(d, 0xBF));
+    const V ersterBleibt = hn::VecFromMask(d, AlsMaske(~faellt));
+    const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
+    std::size_t o = 0;
+    for (std::size_t haelfte = 0; haelfte < 2; ++haelfte) {
+        const __m512i reihe = _mm512_load_si512(Reihen.data() + haelfte * N);
+        const auto behalte = static_cast<Bits>(
+            _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, reihe).raw));
+        o += Verdichte(Abwechselnd(erster, zweiter, reihe), behalte, aus + o);
+    }
+    return o;
+}
+
+using Bits128 = unsigned __int128;
+
 Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anzahl,
                                      unsigned char* aus, const unsigned char* muster,
                                      std::size_t periode, std::size_t index)
@@ -270,16 +306,15 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
     const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
     const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
     const Tabelle vonZiffer = LadeTabelle(d, Erkennung.VonZiffer.data());
-    HWY_ALIGN std::uint8_t unten[N];
-    HWY_ALIGN std::uint8_t oben[N];
-    for (std::size_t j = 0; j < N / 2; ++j) {
-        unten[2 * j] = static_cast<std::uint8_t>(j);
-        unten[2 * j + 1] = static_cast<std::uint8_t>(N + j);
-        oben[2 * j] = static_cast<std::uint8_t>(N / 2 + j);
-        oben[2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
-    }
-    const __m512i reiheUnten = _mm512_load_si512(unten);
-    const __m512i reiheOben = _mm512_load_si512(oben);
+    // Lane j takes lane j - 1 of the vector, lane 0 the last of the vector before.
+    HWY_ALIGN static constexpr auto Davor = [] {
+        std::array<std::uint8_t, N> davor{};
+        for (std::size_t j = 0; j < N; ++j) {
+            davor[j] = static_cast<std::uint8_t>(N - 1 + j);
+        }
+        return davor;
+    }();
+    const __m512i davor = _mm512_load_si512(Davor.data());
     // The key index after up to a vector of characters, without a division in the loop.
     constexpr std::size_t MaxTabelle = 256;
     std::array<std::uint16_t, MaxTabelle + N + 1> weiter{};
@@ -290,90 +325,102 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         }
     }
 
+    // The input moves on by whole vectors, so that no load waits for the vector before; a
+    // character may therefore span two vectors. What the last vector leaves open:
+    V vorher = hn::Zero(d);  // its bytes (the text starts with a whole character)
+    Bits offen = 0;          // continuation bytes that must start this vector
+    Bits faellt = 0;         // the second byte of a digit-table character, already written
+    std::size_t schnitt = 0; // bytes of a character it cut off
     std::size_t i = 0;
     std::size_t o = 0;
     std::size_t gezaehlt = 0;
-    while (i + N <= anzahl) {
+    // The byte after the vector is read too, for a digit-table character cut there.
+    for (; i + N < anzahl; i += N) {
         const V v = hn::LoadU(d, text + i);
         const Bits hoch = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
-        // A character cut off by the end of the vector is left to the next one.
-        std::size_t m = N;
-        Bits folgt = 0;
-        Bits tausch = 0; // second bytes of digit-table characters
+        Bits anfang = ~Bits{0};
+        Bits neuOffen = 0;
+        std::size_t neuSchnitt = 0;
+        Bits tausch = 0; // lead bytes of digit-table characters
         V slot = hn::Zero(d);
-        if (hoch != 0) {
-            folgt = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Set(di, -64))));
+        if ((hoch | offen) != 0) {
+            const Bits folgt =
+                AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Set(di, -64))));
             const Bits zwei = Unter(d, hn::Sub(v, hn::Set(d, 0xC2)), 0xE0 - 0xC2);
-            Bits erwartet = zwei << 1;
-            Bits abgeschnitten = zwei & (Bits{1} << 63);
-            if (const Bits sonst = hoch & ~(folgt | zwei); sonst != 0) {
+            Bits fuehrt = zwei;
+            Bits128 erwartet = Bits128{zwei} << 1;
+            const Bits sonst = hoch & ~(folgt | zwei);
+            if (sonst != 0) {
                 const Bits drei = Unter(d, hn::Sub(v, hn::Set(d, 0xE0)), 0x10);
                 const Bits vier = Unter(d, hn::Sub(v, hn::Set(d, 0xF0)), 0xF5 - 0xF0);
                 if ((sonst & ~(drei | vier)) != 0) {
                     break;
                 }
-                erwartet |= drei << 1 | drei << 2 | vier << 1 | vier << 2 | vier << 3;
-                abgeschnitten |= (drei & (Bits{3} << 62)) | (vier & (Bits{7} << 61));
-                // Second bytes that these lead bytes narrow: no overlong forms, no
+                fuehrt |= drei | vier;
+                erwartet |= Bits128{drei} << 1 | Bits128{drei} << 2 | Bits128{vier} << 1 |
+                            Bits128{vier} << 2 | Bits128{vier} << 3;
+            }
+            if (sonst != 0 || offen != 0) {
+                // Second bytes that their lead byte narrows: no overlong forms, no
                 // surrogates, nothing beyond U+10FFFF.
+                const V vor{_mm512_permutex2var_epi8(vorher.raw, davor, v.raw)};
                 const Bits abA0 = ~Unter(d, v, 0xA0);
                 const Bits ab90 = ~Unter(d, v, 0x90);
-                const Bits falsch =
-                    ((Ist(d, v, 0xE0) << 1) & ~abA0) | ((Ist(d, v, 0xED) << 1) & abA0) |
-                    ((Ist(d, v, 0xF0) << 1) & ~ab90) | ((Ist(d, v, 0xF4) << 1) & ab90);
-                if (falsch != 0) {
+                if (((Ist(d, vor, 0xE0) & ~abA0) | (Ist(d, vor, 0xED) & abA0) |
+                     (Ist(d, vor, 0xF0) & ~ab90) | (Ist(d, vor, 0xF4) & ab90)) != 0) {
                     break;
                 }
             }
-            if (folgt != erwartet) {
+            if (folgt != (static_cast<Bits>(erwartet) | offen)) {
                 break;
             }
-            if (abgeschnitten != 0) {
-                m = static_cast<std::size_t>(std::countr_zero(abgeschnitten));
+            neuOffen = static_cast<Bits>(erwartet >> 64);
+            if (neuOffen != 0) {
+                neuSchnitt = static_cast<std::size_t>(std::countl_zero(fuehrt)) + 1;
             }
-            // U+0080 to U+00FF: their Latin-1 byte is the second byte with bit 6 from C3.
-            const Bits zweites =
-                (AlsBits(hn::Eq(hn::And(v, hn::Set(d, 0xFE)), hn::Set(d, 0xC2))) << 1) & folgt;
-            if (zweites != 0) {
+            anfang = ~folgt;
+            // U+0080 to U+00FF: their Latin-1 byte is the byte after C2 or C3, with bit 6
+            // from C3. Decided at the lead byte, which the byte after the vector completes.
+            const Bits c2c3 = AlsBits(hn::Eq(hn::And(v, hn::Set(d, 0xFE)), hn::Set(d, 0xC2)));
+            if (c2c3 != 0) {
+                const V nach = hn::LoadU(d, text + i + 1);
                 const V x =
-                    hn::IfThenElse(AlsMaske(Ist(d, v, 0xC3) << 1), hn::Or(v, hn::Set(d, 0x40)), v);
+                    hn::IfThenElse(AlsMaske(Ist(d, v, 0xC3)), hn::Or(nach, hn::Set(d, 0x40)), nach);
                 slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, hn::Set(d, 15))),
                                SchlageNach(d, nachHoch, hn::ShiftRight<4>(x)));
-                tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & zweites;
+                tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & c2c3;
             }
         }
-        const Bits gueltig = m == N ? ~Bits{0} : (Bits{1} << m) - 1;
-        const Bits anfang = ~folgt & gueltig;
-        // Each character's shift in the lane of its first byte.
-        const V s{_mm512_maskz_expand_epi8(anfang, hn::LoadU(d, muster + index).raw)};
-        const V w = VerschiebeBuchstaben(d, v, s);
-        const Bits ziffern = AlsBits(IstZiffer(d, v)) & gueltig;
-        if ((ziffern | tausch) == 0) {
+        // Each character's shift in the lane of its first byte. The expand must take a
+        // register: its form that reads memory is many times slower on AMD Zen 4.
+        __m512i reihe = hn::LoadU(d, muster + index).raw;
+        __asm__("" : "+v"(reihe));
+        const V w = VerschiebeBuchstaben(
+            d, v, anfang == ~Bits{0} ? V{reihe} : V{_mm512_maskz_expand_epi8(anfang, reihe)});
+        const Bits ziffern = AlsBits(IstZiffer(d, v));
+        const Bits weg = (tausch << 1) | faellt;
+        if ((ziffern | tausch | weg) == 0) {
             // Every character keeps its length.
             hn::StoreU(w, d, aus + o);
-            o += m;
+            o += N;
         } else {
-            // A digit becomes two bytes, a digit-table character one: each lane gives its
-            // first byte and, for a digit, a second; the lead byte of a table character
-            // gives none.
-            const V t = SchlageNach(d, vonZiffer, hn::And(v, hn::Set(d, 15)));
-            const V erster =
-                hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::ShiftRight<6>(t), hn::Set(d, 0xC0)),
-                               hn::IfThenElse(AlsMaske(tausch), SchlageNach(d, ziffer, slot), w));
-            const V zweiter = hn::And(t, hn::Set(d, 0xBF));
-            const V ersterBleibt = hn::VecFromMask(d, AlsMaske(gueltig & ~(tausch >> 1)));
-            const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
-            const auto Behalte = [&](__m512i reihe) {
-                return static_cast<Bits>(
-                    _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, reihe).raw));
-            };
-            o += Verdichte(Abwechselnd(erster, zweiter, reiheUnten), Behalte(reiheUnten), aus + o);
-            o += Verdichte(Abwechselnd(erster, zweiter, reiheOben), Behalte(reiheOben), aus + o);
+            o += SchreibeGetauscht(d, v, w, SchlageNach(d, ziffer, slot), ziffern, tausch, weg,
+                                   vonZiffer, aus + o);
         }
-        i += m;
         const auto k = static_cast<std::size_t>(std::popcount(anfang));
         gezaehlt += k;
         index = mitTabelle ? weiter[index + k] : (index + k) % periode;
+        vorher = v;
+        offen = neuOffen;
+        faellt = tausch >> (N - 1);
+        schnitt = neuSchnitt;
+    }
+    // End on a whole character: one that the last vector cut off is left to the caller. Each
+    // of its bytes there gave one byte (a table character's lead its digit).
+    if (schnitt != 0) {
+        i -= schnitt;
+        o -= schnitt;
+        gezaehlt -= 1;
     }
     return {i, o, gezaehlt};
 }
