@@ -125,6 +125,6 @@ for art in wall CPU; do
         printf "German prose, 64 Mi characters (UTF-8 %.1f MiB), %s: Windows-1252 %7.2f ms  UTF-8 %7.2f ms\n",
                b / 1048576, art, a / 1000, u / 1000
         printf "target (%s time): UTF-8 at >= 0.5x the speed of Windows-1252 %s (%.2fx)\n",
-               art, a / u >= 0.5 ? "met" : "MISSED", a / u
+               art, (a / u >= 0.5) ? "met" : "MISSED", a / u
     }'
 done

@@ -137,23 +137,34 @@ HWY_INLINE V SchlageNach(D, Tabelle t, V index)
 #endif
 
 // Adds the shift s to every ASCII letter, wrapping within its own alphabet. In signed bytes
-// "a" becomes -128, so one signed compare finds the letters of either case.
-HWY_INLINE V VerschiebeBuchstaben(D d, V v, V s)
+// "a" becomes -128, so one signed compare finds the letters of either case. The constants
+// come as arguments, so that a loop may hold them in registers (see Fest).
+HWY_INLINE V VerschiebeBuchstaben(D d, V v, V s, V klein, V basis, V grenze, V ueber, V alphabet)
 {
     const DI di;
-    const auto b = hn::BitCast(di, hn::Add(hn::Or(v, hn::Set(d, 0x20)), hn::Set(d, 0x80 - 'a')));
-    const auto istBuchstabe = hn::RebindMask(d, hn::Lt(b, hn::Set(di, -128 + 26)));
+    const auto b = hn::BitCast(di, hn::Add(hn::Or(v, klein), basis));
+    const auto istBuchstabe = hn::RebindMask(d, hn::Lt(b, hn::BitCast(di, grenze)));
     const auto t = hn::Add(b, hn::BitCast(di, s));
-    const auto ueber = hn::RebindMask(d, hn::Gt(t, hn::Set(di, -128 + 25)));
-    const auto schritt = hn::IfThenElse(ueber, hn::Sub(s, hn::Set(d, 26)), s);
+    const auto hinaus = hn::RebindMask(d, hn::Gt(t, hn::BitCast(di, ueber)));
+    const auto schritt = hn::IfThenElse(hinaus, hn::Sub(s, alphabet), s);
     return hn::Add(v, hn::IfThenElseZero(istBuchstabe, schritt));
+}
+
+HWY_INLINE V VerschiebeBuchstaben(D d, V v, V s)
+{
+    return VerschiebeBuchstaben(d, v, s, hn::Set(d, 0x20), hn::Set(d, 0x80 - 'a'),
+                                hn::Set(d, 0x80 + 26), hn::Set(d, 0x80 + 25), hn::Set(d, 26));
+}
+
+HWY_INLINE hn::Mask<D> IstZiffer(D d, V v, V basis, V grenze)
+{
+    const DI di;
+    return hn::RebindMask(d, hn::Lt(hn::BitCast(di, hn::Add(v, basis)), hn::BitCast(di, grenze)));
 }
 
 HWY_INLINE hn::Mask<D> IstZiffer(D d, V v)
 {
-    const DI di;
-    const auto e = hn::BitCast(di, hn::Add(v, hn::Set(d, 0x80 - '0')));
-    return hn::RebindMask(d, hn::Lt(e, hn::Set(di, -128 + 10)));
+    return IstZiffer(d, v, hn::Set(d, 0x80 - '0'), hn::Set(d, 0x80 + 10));
 }
 
 // The last bytes, fewer than a vector, are ciphered in a vector on the stack.
@@ -243,11 +254,21 @@ HWY_INLINE Bits Ist(D d, V v, std::uint8_t wert)
     return AlsBits(hn::Eq(v, hn::Set(d, wert)));
 }
 
-// The lanes of erster and zweiter in turns, from lane `von` on: erster[von], zweiter[von],
-// erster[von + 1], ...
-HWY_INLINE V Abwechselnd(V erster, V zweiter, __m512i reihe)
+// A constant that the compiler cannot see through. Left visible, it rebuilds each one from a
+// general-purpose register in every round of a loop with many values live, two instructions
+// each, and those, not the work, then limit the loop.
+HWY_INLINE V Fest(D d, std::uint8_t wert)
 {
-    return V{_mm512_permutex2var_epi8(erster.raw, reihe, zweiter.raw)};
+    __m512i v = hn::Set(d, wert).raw;
+    __asm__("" : "+v"(v));
+    return V{v};
+}
+
+// The lanes of erster and zweiter in turns as `reihe` picks them (indexes from 64 on are
+// zweiter's lanes).
+HWY_INLINE V Abwechselnd(V erster, V zweiter, V reihe)
+{
+    return V{_mm512_permutex2var_epi8(erster.raw, reihe.raw, zweiter.raw)};
 }
 
 // Stores the lanes of v under `behalte` one after the other; returns how many.
@@ -257,41 +278,16 @@ HWY_INLINE std::size_t Verdichte(V v, Bits behalte, std::uint8_t* p)
     return static_cast<std::size_t>(std::popcount(behalte));
 }
 
-// A vector with digits or digit-table characters, whose length changes: a digit becomes two
-// bytes, a digit-table character one. Each lane gives its first byte and, for a digit, a
-// second; the lead byte of a table character gives its digit, and its second byte none.
-HWY_INLINE std::size_t SchreibeGetauscht(D d, V v, V w, V ziffer, Bits ziffern, Bits tausch,
-                                         Bits faellt, Tabelle vonZiffer, std::uint8_t* aus)
+// Bytes shifted right, with bits of the next byte coming in at the top for the caller to mask:
+// x86 shifts no single bytes.
+template <int Bits> HWY_INLINE V Schiebe(V v)
 {
-    constexpr std::size_t N = 64;
-    HWY_ALIGN static constexpr auto Reihen = [] {
-        std::array<std::uint8_t, 2 * N> reihen{};
-        for (std::size_t j = 0; j < N / 2; ++j) {
-            reihen[2 * j] = static_cast<std::uint8_t>(j);
-            reihen[2 * j + 1] = static_cast<std::uint8_t>(N + j);
-            reihen[N + 2 * j] = static_cast<std::uint8_t>(N / 2 + j);
-            reihen[N + 2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
-        }
-        return reihen;
-    }();
-    const V t = SchlageNach(d, vonZiffer, hn::And(v, hn::Set(d, 15)));
-    const V erster =
-        hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::ShiftRight<6>(t), hn::Set(d, 0xC0)),
-                       hn::IfThenElse(AlsMaske(tausch), ziffer, w));
-    const V zweiter = hn::And(t, hn::Set(d, 0xBF));
-    const V ersterBleibt = hn::VecFromMask(d, AlsMaske(~faellt));
-    const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
-    std::size_t o = 0;
-    for (std::size_t haelfte = 0; haelfte < 2; ++haelfte) {
-        const __m512i reihe = _mm512_load_si512(Reihen.data() + haelfte * N);
-        const auto behalte = static_cast<Bits>(
-            _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, reihe).raw));
-        o += Verdichte(Abwechselnd(erster, zweiter, reihe), behalte, aus + o);
-    }
-    return o;
+    const hn::Repartition<std::uint16_t, D> d16;
+    return hn::BitCast(D(), hn::ShiftRight<Bits>(hn::BitCast(d16, v)));
 }
 
-using Bits128 = unsigned __int128;
+// How far ahead of the vector the text is fetched into the cache.
+constexpr std::size_t Vorlauf = 2048;
 
 Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anzahl,
                                      unsigned char* aus, const unsigned char* muster,
@@ -306,15 +302,40 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
     const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
     const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
     const Tabelle vonZiffer = LadeTabelle(d, Erkennung.VonZiffer.data());
-    // Lane j takes lane j - 1 of the vector, lane 0 the last of the vector before.
-    HWY_ALIGN static constexpr auto Davor = [] {
-        std::array<std::uint8_t, N> davor{};
+    // Lane j takes lane j - 1 of a vector, lane 0 the last lane of the vector before; and
+    // the two halves of a vector in turns with another's.
+    HWY_ALIGN static constexpr auto Reihen = [] {
+        std::array<std::uint8_t, 3 * N> reihen{};
         for (std::size_t j = 0; j < N; ++j) {
-            davor[j] = static_cast<std::uint8_t>(N - 1 + j);
+            reihen[j] = static_cast<std::uint8_t>(N - 1 + j);
         }
-        return davor;
+        for (std::size_t j = 0; j < N / 2; ++j) {
+            reihen[N + 2 * j] = static_cast<std::uint8_t>(j);
+            reihen[N + 2 * j + 1] = static_cast<std::uint8_t>(N + j);
+            reihen[2 * N + 2 * j] = static_cast<std::uint8_t>(N / 2 + j);
+            reihen[2 * N + 2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
+        }
+        return reihen;
     }();
-    const __m512i davor = _mm512_load_si512(Davor.data());
+    const V davor = hn::Load(d, Reihen.data());
+    const V untereHaelfte = hn::Load(d, Reihen.data() + N);
+    const V obereHaelfte = hn::Load(d, Reihen.data() + 2 * N);
+    const V klein = Fest(d, 0x20);
+    const V basis = Fest(d, 0x80 - 'a');
+    const V grenze = Fest(d, 0x80 + 26);
+    const V ueber = Fest(d, 0x80 + 25);
+    const V alphabet = Fest(d, 26);
+    const V zifferBasis = Fest(d, 0x80 - '0');
+    const V zifferGrenze = Fest(d, 0x80 + 10);
+    const V folge = Fest(d, 0xC0);     // below: a continuation byte, signed
+    const V c2 = Fest(d, 0xC2);        // the least lead byte of two
+    const V zweiBreit = Fest(d, 0x1E); // lead bytes of two: C2 to DF
+    const V ohneBit0 = Fest(d, 0xFE);
+    const V c3 = Fest(d, 0xC3);
+    const V bit6 = Fest(d, 0x40);
+    const V tief = Fest(d, 0x0F);
+    const V oben2 = Fest(d, 0x03);
+    const V ohneBit6 = Fest(d, 0xBF);
     // The key index after up to a vector of characters, without a division in the loop.
     constexpr std::size_t MaxTabelle = 256;
     std::array<std::uint16_t, MaxTabelle + N + 1> weiter{};
@@ -334,78 +355,80 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
     std::size_t i = 0;
     std::size_t o = 0;
     std::size_t gezaehlt = 0;
-    // The byte after the vector is read too, for a digit-table character cut there.
+    // Few branches: whether a vector holds more than ASCII changes too often in real text to
+    // be guessed, and each wrong guess costs more than the work it would save. The byte after
+    // the vector is read too, for a digit-table character cut there.
     for (; i + N < anzahl; i += N) {
+        // The hardware's own prefetch falls behind here on text from main memory.
+        __builtin_prefetch(text + i + Vorlauf);
         const V v = hn::LoadU(d, text + i);
         const Bits hoch = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
-        Bits anfang = ~Bits{0};
-        Bits neuOffen = 0;
-        std::size_t neuSchnitt = 0;
-        Bits tausch = 0; // lead bytes of digit-table characters
-        V slot = hn::Zero(d);
-        if ((hoch | offen) != 0) {
-            const Bits folgt =
-                AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Set(di, -64))));
-            const Bits zwei = Unter(d, hn::Sub(v, hn::Set(d, 0xC2)), 0xE0 - 0xC2);
-            Bits fuehrt = zwei;
-            Bits128 erwartet = Bits128{zwei} << 1;
-            const Bits sonst = hoch & ~(folgt | zwei);
-            if (sonst != 0) {
-                const Bits drei = Unter(d, hn::Sub(v, hn::Set(d, 0xE0)), 0x10);
-                const Bits vier = Unter(d, hn::Sub(v, hn::Set(d, 0xF0)), 0xF5 - 0xF0);
-                if ((sonst & ~(drei | vier)) != 0) {
-                    break;
-                }
-                fuehrt |= drei | vier;
-                erwartet |= Bits128{drei} << 1 | Bits128{drei} << 2 | Bits128{vier} << 1 |
-                            Bits128{vier} << 2 | Bits128{vier} << 3;
-            }
-            if (sonst != 0 || offen != 0) {
-                // Second bytes that their lead byte narrows: no overlong forms, no
-                // surrogates, nothing beyond U+10FFFF.
-                const V vor{_mm512_permutex2var_epi8(vorher.raw, davor, v.raw)};
-                const Bits abA0 = ~Unter(d, v, 0xA0);
-                const Bits ab90 = ~Unter(d, v, 0x90);
-                if (((Ist(d, vor, 0xE0) & ~abA0) | (Ist(d, vor, 0xED) & abA0) |
-                     (Ist(d, vor, 0xF0) & ~ab90) | (Ist(d, vor, 0xF4) & ab90)) != 0) {
-                    break;
-                }
-            }
-            if (folgt != (static_cast<Bits>(erwartet) | offen)) {
+        const Bits folgt =
+            AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::BitCast(di, folge))));
+        const Bits zwei = AlsBits(hn::Lt(hn::Sub(v, c2), zweiBreit));
+        Bits hier = zwei << 1 | offen;
+        Bits neuOffen = zwei >> (N - 1);
+        Bits fuehrt = zwei;
+        if (const Bits sonst = hoch & ~(folgt | zwei); (sonst | offen) != 0) {
+            // Characters of three and four bytes, and the second bytes that their lead byte
+            // narrows: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+            const Bits drei = Unter(d, hn::Sub(v, hn::Set(d, 0xE0)), 0x10);
+            const Bits vier = Unter(d, hn::Sub(v, hn::Set(d, 0xF0)), 0xF5 - 0xF0);
+            if ((sonst & ~(drei | vier)) != 0) {
                 break;
             }
-            neuOffen = static_cast<Bits>(erwartet >> 64);
-            if (neuOffen != 0) {
-                neuSchnitt = static_cast<std::size_t>(std::countl_zero(fuehrt)) + 1;
-            }
-            anfang = ~folgt;
-            // U+0080 to U+00FF: their Latin-1 byte is the byte after C2 or C3, with bit 6
-            // from C3. Decided at the lead byte, which the byte after the vector completes.
-            const Bits c2c3 = AlsBits(hn::Eq(hn::And(v, hn::Set(d, 0xFE)), hn::Set(d, 0xC2)));
-            if (c2c3 != 0) {
-                const V nach = hn::LoadU(d, text + i + 1);
-                const V x =
-                    hn::IfThenElse(AlsMaske(Ist(d, v, 0xC3)), hn::Or(nach, hn::Set(d, 0x40)), nach);
-                slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, hn::Set(d, 15))),
-                               SchlageNach(d, nachHoch, hn::ShiftRight<4>(x)));
-                tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & c2c3;
+            hier |= drei << 1 | drei << 2 | vier << 1 | vier << 2 | vier << 3;
+            neuOffen |= drei >> (N - 1) | drei >> (N - 2) | vier >> (N - 1) | vier >> (N - 2) |
+                        vier >> (N - 3);
+            fuehrt |= drei | vier;
+            const V vor = Abwechselnd(vorher, v, davor);
+            const Bits abA0 = ~Unter(d, v, 0xA0);
+            const Bits ab90 = ~Unter(d, v, 0x90);
+            if (((Ist(d, vor, 0xE0) & ~abA0) | (Ist(d, vor, 0xED) & abA0) |
+                 (Ist(d, vor, 0xF0) & ~ab90) | (Ist(d, vor, 0xF4) & ab90)) != 0) {
+                break;
             }
         }
+        if (folgt != hier) {
+            break;
+        }
+        const Bits anfang = ~folgt;
+        // U+0080 to U+00FF: their Latin-1 byte is the byte after C2 or C3, with bit 6 from
+        // C3. Decided at the lead byte, which the byte after the vector completes.
+        const Bits c2c3 = AlsBits(hn::Eq(hn::And(v, ohneBit0), c2));
+        const V nach = hn::LoadU(d, text + i + 1);
+        const V x = hn::IfThenElse(hn::Eq(v, c3), hn::Or(nach, bit6), nach);
+        const V slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, tief)),
+                               SchlageNach(d, nachHoch, hn::And(Schiebe<4>(x), tief)));
+        const Bits tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & c2c3;
         // Each character's shift in the lane of its first byte. The expand must take a
         // register: its form that reads memory is many times slower on AMD Zen 4.
         __m512i reihe = hn::LoadU(d, muster + index).raw;
         __asm__("" : "+v"(reihe));
-        const V w = VerschiebeBuchstaben(
-            d, v, anfang == ~Bits{0} ? V{reihe} : V{_mm512_maskz_expand_epi8(anfang, reihe)});
-        const Bits ziffern = AlsBits(IstZiffer(d, v));
+        const V w = VerschiebeBuchstaben(d, v, V{_mm512_maskz_expand_epi8(anfang, reihe)}, klein,
+                                         basis, grenze, ueber, alphabet);
+        const Bits ziffern = AlsBits(IstZiffer(d, v, zifferBasis, zifferGrenze));
         const Bits weg = (tausch << 1) | faellt;
         if ((ziffern | tausch | weg) == 0) {
             // Every character keeps its length.
             hn::StoreU(w, d, aus + o);
             o += N;
         } else {
-            o += SchreibeGetauscht(d, v, w, SchlageNach(d, ziffer, slot), ziffern, tausch, weg,
-                                   vonZiffer, aus + o);
+            // A digit becomes two bytes, a digit-table character one: each lane gives its
+            // first byte and, for a digit, a second; a table character's lead byte gives its
+            // digit, and its second byte nothing.
+            const V t = SchlageNach(d, vonZiffer, hn::And(v, tief));
+            const V erster =
+                hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::And(Schiebe<6>(t), oben2), folge),
+                               hn::IfThenElse(AlsMaske(tausch), SchlageNach(d, ziffer, slot), w));
+            const V zweiter = hn::And(t, ohneBit6);
+            const V ersterBleibt = hn::VecFromMask(d, AlsMaske(~weg));
+            const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
+            for (const V haelfte : {untereHaelfte, obereHaelfte}) {
+                const auto behalte = static_cast<Bits>(
+                    _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, haelfte).raw));
+                o += Verdichte(Abwechselnd(erster, zweiter, haelfte), behalte, aus + o);
+            }
         }
         const auto k = static_cast<std::size_t>(std::popcount(anfang));
         gezaehlt += k;
@@ -413,7 +436,7 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         vorher = v;
         offen = neuOffen;
         faellt = tausch >> (N - 1);
-        schnitt = neuSchnitt;
+        schnitt = neuOffen != 0 ? static_cast<std::size_t>(std::countl_zero(fuehrt)) + 1 : 0;
     }
     // End on a whole character: one that the last vector cut off is left to the caller. Each
     // of its bytes there gave one byte (a table character's lead its digit).
