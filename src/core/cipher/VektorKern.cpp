@@ -228,20 +228,26 @@ void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned c
     }
 }
 
-#if HWY_TARGET == HWY_AVX3_DL
+#if HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
+
+// The UTF-8 kernel, for AVX-512 with VBMI2 (64 lanes, byte expand and compress) and AVX2 (32
+// lanes, where a table stands in for the expand and the rare vectors whose length changes are
+// written one byte at a time).
+constexpr std::size_t N = hn::MaxLanes(D());
+static_assert(N == 64 || N == 32, "one lane a bit of a 64-bit word");
 
 // Lanes as the bits of a word, lane 0 the lowest: the checks on a vector of UTF-8 run on
 // these in general-purpose registers, where shifting by a lane is one instruction.
 using Bits = std::uint64_t;
+constexpr Bits Voll = N == 64 ? ~Bits{0} : (Bits{1} << N) - 1;
 
 HWY_INLINE Bits AlsBits(hn::Mask<D> m)
 {
+#if HWY_TARGET == HWY_AVX3_DL
     return static_cast<Bits>(m.raw);
-}
-
-HWY_INLINE hn::Mask<D> AlsMaske(Bits b)
-{
-    return hn::Mask<D>{static_cast<__mmask64>(b)};
+#else
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(m.raw));
+#endif
 }
 
 HWY_INLINE Bits Unter(D d, V v, std::uint8_t grenze)
@@ -259,9 +265,85 @@ HWY_INLINE Bits Ist(D d, V v, std::uint8_t wert)
 // each, and those, not the work, then limit the loop.
 HWY_INLINE V Fest(D d, std::uint8_t wert)
 {
-    __m512i v = hn::Set(d, wert).raw;
-    __asm__("" : "+v"(v));
-    return V{v};
+    auto roh = hn::Set(d, wert).raw;
+    __asm__("" : "+v"(roh));
+    return V{roh};
+}
+
+// Bytes shifted right, with bits of the next byte coming in at the top for the caller to mask:
+// x86 shifts no single bytes.
+template <int Bits> HWY_INLINE V Schiebe(V v)
+{
+    const hn::Repartition<std::uint16_t, D> d16;
+    return hn::BitCast(D(), hn::ShiftRight<Bits>(hn::BitCast(d16, v)));
+}
+
+// Lane j takes lane j - 1 of v, lane 0 the last lane of the vector before.
+HWY_INLINE V Davor(V vorher, V v)
+{
+#if HWY_TARGET == HWY_AVX3_DL
+    HWY_ALIGN static constexpr auto Reihe = [] {
+        std::array<std::uint8_t, N> reihe{};
+        for (std::size_t j = 0; j < N; ++j) {
+            reihe[j] = static_cast<std::uint8_t>(N - 1 + j);
+        }
+        return reihe;
+    }();
+    return V{_mm512_permutex2var_epi8(vorher.raw, _mm512_load_si512(Reihe.data()), v.raw)};
+#else
+    return V{_mm256_alignr_epi8(v.raw, _mm256_permute2x128_si256(vorher.raw, v.raw, 0x21), 15)};
+#endif
+}
+
+#if HWY_TARGET == HWY_AVX2
+// Per byte of a mask and per lane of the byte, how many lanes below it are set.
+constexpr auto Vorzaehlung = [] {
+    std::array<std::uint64_t, 256> zaehlung{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            zaehlung[b] |= static_cast<std::uint64_t>(std::popcount(b & ((1u << j) - 1)))
+                           << (8 * j);
+        }
+    }
+    return zaehlung;
+}();
+#endif
+
+// Each character's shift in the lane of its first byte: the lanes under `anfang` take
+// muster[0], muster[1], ... in turn.
+HWY_INLINE V Verteile(D d, Bits anfang, const std::uint8_t* muster)
+{
+#if HWY_TARGET == HWY_AVX3_DL
+    (void)d;
+    // The expand must take a register: its form that reads memory is many times slower on
+    // AMD Zen 4.
+    __m512i reihe = _mm512_loadu_si512(muster);
+    __asm__("" : "+v"(reihe));
+    return V{_mm512_maskz_expand_epi8(anfang, reihe)};
+#else
+    // Each lane's rank among the characters, a byte of the mask at a time from a table. Built
+    // in registers: four stores read back as one vector would wait for the stores.
+    const auto Rang = [anfang](int g, std::uint64_t davor) {
+        return Vorzaehlung[(anfang >> (8 * g)) & 0xFF] + davor * 0x0101010101010101u;
+    };
+    const auto Vor = [anfang](int g) {
+        return static_cast<std::uint64_t>(std::popcount(anfang & ((Bits{1} << (8 * g)) - 1)));
+    };
+    const __m256i r = _mm256_set_epi64x(
+        static_cast<long long>(Rang(3, Vor(3))), static_cast<long long>(Rang(2, Vor(2))),
+        static_cast<long long>(Rang(1, Vor(1))), static_cast<long long>(Rang(0, 0)));
+    // Ranks 0 to 31: a byte shuffle sees 16 entries, so each half of the pattern once.
+    const __m256i vorn = hn::LoadDup128(d, muster).raw;
+    const __m256i hinten = hn::LoadDup128(d, muster + 16).raw;
+    return V{_mm256_blendv_epi8(_mm256_shuffle_epi8(vorn, r), _mm256_shuffle_epi8(hinten, r),
+                                _mm256_slli_epi16(r, 3))};
+#endif
+}
+
+#if HWY_TARGET == HWY_AVX3_DL
+HWY_INLINE hn::Mask<D> AlsMaske(Bits b)
+{
+    return hn::Mask<D>{static_cast<__mmask64>(b)};
 }
 
 // The lanes of erster and zweiter in turns as `reihe` picks them (indexes from 64 on are
@@ -277,13 +359,64 @@ HWY_INLINE std::size_t Verdichte(V v, Bits behalte, std::uint8_t* p)
     _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(behalte, v.raw));
     return static_cast<std::size_t>(std::popcount(behalte));
 }
+#endif
 
-// Bytes shifted right, with bits of the next byte coming in at the top for the caller to mask:
-// x86 shifts no single bytes.
-template <int Bits> HWY_INLINE V Schiebe(V v)
+// A vector with digits or digit-table characters, whose length changes: a digit becomes two
+// bytes, a digit-table character one. Each lane gives its first byte and, for a digit, a
+// second; a table character's lead byte gives its digit, and its second byte nothing.
+HWY_INLINE std::size_t SchreibeGetauscht(D d, V v, V w, V ziffer, Bits ziffern, Bits tausch,
+                                         Bits weg, std::uint8_t* aus)
 {
-    const hn::Repartition<std::uint16_t, D> d16;
-    return hn::BitCast(D(), hn::ShiftRight<Bits>(hn::BitCast(d16, v)));
+#if HWY_TARGET == HWY_AVX3_DL
+    HWY_ALIGN static constexpr auto Reihen = [] {
+        std::array<std::uint8_t, 2 * N> reihen{};
+        for (std::size_t j = 0; j < N / 2; ++j) {
+            reihen[2 * j] = static_cast<std::uint8_t>(j);
+            reihen[2 * j + 1] = static_cast<std::uint8_t>(N + j);
+            reihen[N + 2 * j] = static_cast<std::uint8_t>(N / 2 + j);
+            reihen[N + 2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
+        }
+        return reihen;
+    }();
+    const V t =
+        SchlageNach(d, LadeTabelle(d, Erkennung.VonZiffer.data()), hn::And(v, hn::Set(d, 15)));
+    const V erster = hn::IfThenElse(AlsMaske(ziffern),
+                                    hn::Or(hn::And(Schiebe<6>(t), hn::Set(d, 3)), hn::Set(d, 0xC0)),
+                                    hn::IfThenElse(AlsMaske(tausch), ziffer, w));
+    const V zweiter = hn::And(t, hn::Set(d, 0xBF));
+    const V ersterBleibt = hn::VecFromMask(d, AlsMaske(~weg));
+    const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
+    std::size_t o = 0;
+    for (std::size_t haelfte = 0; haelfte < 2; ++haelfte) {
+        const V reihe = hn::Load(d, Reihen.data() + haelfte * N);
+        const auto behalte = static_cast<Bits>(
+            _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, reihe).raw));
+        o += Verdichte(Abwechselnd(erster, zweiter, reihe), behalte, aus + o);
+    }
+    return o;
+#else
+    HWY_ALIGN std::uint8_t zeichen[N];
+    HWY_ALIGN std::uint8_t neu[N];
+    HWY_ALIGN std::uint8_t getauscht[N];
+    hn::Store(v, d, zeichen);
+    hn::Store(w, d, neu);
+    hn::Store(ziffer, d, getauscht);
+    std::size_t o = 0;
+    for (std::size_t j = 0; j < N; ++j) {
+        const Bits lane = Bits{1} << j;
+        if ((weg & lane) != 0) {
+            continue;
+        }
+        if ((ziffern & lane) != 0) {
+            const std::uint8_t t = ZiffernTabelle[zeichen[j] - '0'];
+            aus[o++] = static_cast<std::uint8_t>(0xC0 | (t >> 6));
+            aus[o++] = static_cast<std::uint8_t>(t & 0xBF);
+        } else {
+            aus[o++] = (tausch & lane) != 0 ? getauscht[j] : neu[j];
+        }
+    }
+    return o;
+#endif
 }
 
 // How far ahead of the vector the text is fetched into the cache.
@@ -295,31 +428,10 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
 {
     const D d;
     const DI di;
-    constexpr std::size_t N = 64;
-    static_assert(hn::MaxLanes(D()) == N, "one lane a bit of a 64-bit word");
     const Tabelle nachTief = LadeTabelle(d, Erkennung.NachTief.data());
     const Tabelle nachHoch = LadeTabelle(d, Erkennung.NachHoch.data());
     const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
     const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
-    const Tabelle vonZiffer = LadeTabelle(d, Erkennung.VonZiffer.data());
-    // Lane j takes lane j - 1 of a vector, lane 0 the last lane of the vector before; and
-    // the two halves of a vector in turns with another's.
-    HWY_ALIGN static constexpr auto Reihen = [] {
-        std::array<std::uint8_t, 3 * N> reihen{};
-        for (std::size_t j = 0; j < N; ++j) {
-            reihen[j] = static_cast<std::uint8_t>(N - 1 + j);
-        }
-        for (std::size_t j = 0; j < N / 2; ++j) {
-            reihen[N + 2 * j] = static_cast<std::uint8_t>(j);
-            reihen[N + 2 * j + 1] = static_cast<std::uint8_t>(N + j);
-            reihen[2 * N + 2 * j] = static_cast<std::uint8_t>(N / 2 + j);
-            reihen[2 * N + 2 * j + 1] = static_cast<std::uint8_t>(N + N / 2 + j);
-        }
-        return reihen;
-    }();
-    const V davor = hn::Load(d, Reihen.data());
-    const V untereHaelfte = hn::Load(d, Reihen.data() + N);
-    const V obereHaelfte = hn::Load(d, Reihen.data() + 2 * N);
     const V klein = Fest(d, 0x20);
     const V basis = Fest(d, 0x80 - 'a');
     const V grenze = Fest(d, 0x80 + 26);
@@ -334,8 +446,6 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
     const V c3 = Fest(d, 0xC3);
     const V bit6 = Fest(d, 0x40);
     const V tief = Fest(d, 0x0F);
-    const V oben2 = Fest(d, 0x03);
-    const V ohneBit6 = Fest(d, 0xBF);
     // The key index after up to a vector of characters, without a division in the loop.
     constexpr std::size_t MaxTabelle = 256;
     std::array<std::uint16_t, MaxTabelle + N + 1> weiter{};
@@ -381,7 +491,7 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
             neuOffen |= drei >> (N - 1) | drei >> (N - 2) | vier >> (N - 1) | vier >> (N - 2) |
                         vier >> (N - 3);
             fuehrt |= drei | vier;
-            const V vor = Abwechselnd(vorher, v, davor);
+            const V vor = Davor(vorher, v);
             const Bits abA0 = ~Unter(d, v, 0xA0);
             const Bits ab90 = ~Unter(d, v, 0x90);
             if (((Ist(d, vor, 0xE0) & ~abA0) | (Ist(d, vor, 0xED) & abA0) |
@@ -389,10 +499,10 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
                 break;
             }
         }
-        if (folgt != hier) {
+        if (folgt != (hier & Voll)) {
             break;
         }
-        const Bits anfang = ~folgt;
+        const Bits anfang = ~folgt & Voll;
         // U+0080 to U+00FF: their Latin-1 byte is the byte after C2 or C3, with bit 6 from
         // C3. Decided at the lead byte, which the byte after the vector completes.
         const Bits c2c3 = AlsBits(hn::Eq(hn::And(v, ohneBit0), c2));
@@ -401,34 +511,17 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         const V slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, tief)),
                                SchlageNach(d, nachHoch, hn::And(Schiebe<4>(x), tief)));
         const Bits tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & c2c3;
-        // Each character's shift in the lane of its first byte. The expand must take a
-        // register: its form that reads memory is many times slower on AMD Zen 4.
-        __m512i reihe = hn::LoadU(d, muster + index).raw;
-        __asm__("" : "+v"(reihe));
-        const V w = VerschiebeBuchstaben(d, v, V{_mm512_maskz_expand_epi8(anfang, reihe)}, klein,
-                                         basis, grenze, ueber, alphabet);
+        const V w = VerschiebeBuchstaben(d, v, Verteile(d, anfang, muster + index), klein, basis,
+                                         grenze, ueber, alphabet);
         const Bits ziffern = AlsBits(IstZiffer(d, v, zifferBasis, zifferGrenze));
-        const Bits weg = (tausch << 1) | faellt;
+        const Bits weg = ((tausch << 1) | faellt) & Voll;
         if ((ziffern | tausch | weg) == 0) {
             // Every character keeps its length.
             hn::StoreU(w, d, aus + o);
             o += N;
         } else {
-            // A digit becomes two bytes, a digit-table character one: each lane gives its
-            // first byte and, for a digit, a second; a table character's lead byte gives its
-            // digit, and its second byte nothing.
-            const V t = SchlageNach(d, vonZiffer, hn::And(v, tief));
-            const V erster =
-                hn::IfThenElse(AlsMaske(ziffern), hn::Or(hn::And(Schiebe<6>(t), oben2), folge),
-                               hn::IfThenElse(AlsMaske(tausch), SchlageNach(d, ziffer, slot), w));
-            const V zweiter = hn::And(t, ohneBit6);
-            const V ersterBleibt = hn::VecFromMask(d, AlsMaske(~weg));
-            const V zweiterBleibt = hn::VecFromMask(d, AlsMaske(ziffern));
-            for (const V haelfte : {untereHaelfte, obereHaelfte}) {
-                const auto behalte = static_cast<Bits>(
-                    _mm512_movepi8_mask(Abwechselnd(ersterBleibt, zweiterBleibt, haelfte).raw));
-                o += Verdichte(Abwechselnd(erster, zweiter, haelfte), behalte, aus + o);
-            }
+            o += SchreibeGetauscht(d, v, w, SchlageNach(d, ziffer, slot), ziffern, tausch, weg,
+                                   aus + o);
         }
         const auto k = static_cast<std::size_t>(std::popcount(anfang));
         gezaehlt += k;
@@ -436,7 +529,8 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         vorher = v;
         offen = neuOffen;
         faellt = tausch >> (N - 1);
-        schnitt = neuOffen != 0 ? static_cast<std::size_t>(std::countl_zero(fuehrt)) + 1 : 0;
+        schnitt =
+            neuOffen != 0 ? static_cast<std::size_t>(std::countl_zero(fuehrt)) - (64 - N) + 1 : 0;
     }
     // End on a whole character: one that the last vector cut off is left to the caller. Each
     // of its bytes there gave one byte (a table character's lead its digit).

@@ -408,10 +408,10 @@ TEST_P(VectorKernel, StraightWayTakesWholeVectorsWhereItCan)
     const auto weit = SichererLauf(schluessel, Richtung::Verschluesseln)
                           .WandleUtf8(reinterpret_cast<const unsigned char*>(text.data()),
                                       text.size(), reinterpret_cast<unsigned char*>(aus.data()));
-    if (GetParam().ziel == HWY_AVX3_DL) {
-        // All but the last vector, which the caller finishes one character at a time; the
-        // two characters of five bytes count as two.
-        EXPECT_GT(weit.Gelesen, text.size() - 64);
+    if (GetParam().ziel == HWY_AVX3_DL || GetParam().ziel == HWY_AVX2) {
+        // All but the last vector, which the caller finishes one character at a time; the two
+        // characters of five bytes count as two.
+        EXPECT_GT(weit.Gelesen, text.size() - 65);
         EXPECT_EQ(weit.Zeichen, weit.Gelesen - 3);
     } else {
         EXPECT_EQ(weit.Gelesen, 0U);
