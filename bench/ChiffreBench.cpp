@@ -5,6 +5,7 @@
 #include "core/cipher/Windows1252.h"
 
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <array>
@@ -306,12 +307,27 @@ BENCHMARK_CAPTURE(BM_Einfach, encrypt, Richtung::Verschluesseln)->Apply(Groessen
 BENCHMARK_CAPTURE(BM_Einfach, decrypt, Richtung::Entschluesseln)->Apply(Groessen);
 BENCHMARK_CAPTURE(BM_Utf8, encrypt, Richtung::Verschluesseln)->Apply(Groessen);
 
+// The same with the AVX2 kernels, which most desktop processors run: the rows name the
+// instruction set.
+template <void (*Lauf)(benchmark::State&)> void MitAvx2(benchmark::State& state)
+{
+    hwy::SetSupportedTargetsForTest(HWY_AVX2);
+    Lauf(state);
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 [[maybe_unused]] const bool DeutschAngemeldet = [] {
     if (std::getenv("VELMORA_BENCH_DEUTSCH") == nullptr) {
         return false;
     }
     benchmark::RegisterBenchmark("BM_SicherDeutsch/encrypt", BM_SicherDeutsch)->Apply(Groessen);
     benchmark::RegisterBenchmark("BM_Utf8Deutsch/encrypt", BM_Utf8Deutsch)->Apply(Groessen);
+    if ((hwy::SupportedTargets() & HWY_AVX2) != 0) {
+        benchmark::RegisterBenchmark("BM_SicherDeutschAvx2/encrypt", MitAvx2<BM_SicherDeutsch>)
+            ->Apply(Groessen);
+        benchmark::RegisterBenchmark("BM_Utf8DeutschAvx2/encrypt", MitAvx2<BM_Utf8Deutsch>)
+            ->Apply(Groessen);
+    }
     return true;
 }();
 BENCHMARK(BM_Strom)->RangeMultiplier(2)->Range(16 << 10, 2 << 20)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@ aussen=$(mktemp)
 trap 'rm -f "$innen" "$aussen"' EXIT
 
 echo "== In process (bench/run-cipher-bench.sh)"
-"$hier/run-cipher-bench.sh" '--benchmark_filter=^BM_(Memcpy|Sicher|Einfach|Utf8|SicherDeutsch|Utf8Deutsch)/(.*/)?(1048576|67108864)$' |
+"$hier/run-cipher-bench.sh" '--benchmark_filter=^BM_(Memcpy|Sicher|Einfach|Utf8|SicherDeutsch|Utf8Deutsch|SicherDeutschAvx2|Utf8DeutschAvx2)/(.*/)?(1048576|67108864)$' |
     tee "$innen"
 echo
 echo "== Whole process (bench/cli-bench.sh)"
