@@ -395,25 +395,29 @@ HWY_INLINE std::size_t SchreibeGetauscht(D d, V v, V w, V ziffer, Bits ziffern, 
     }
     return o;
 #else
-    HWY_ALIGN std::uint8_t zeichen[N];
-    HWY_ALIGN std::uint8_t neu[N];
-    HWY_ALIGN std::uint8_t getauscht[N];
-    hn::Store(v, d, zeichen);
-    hn::Store(w, d, neu);
-    hn::Store(ziffer, d, getauscht);
+    // Without a byte compress: each lane writes both its bytes and moves on by as many as
+    // count, with no branch that the text decides.
+    const auto ziffernMaske = IstZiffer(d, v);
+    const auto tauschMaske = hn::LoadMaskBits(d, reinterpret_cast<const std::uint8_t*>(&tausch));
+    const auto bleibt = hn::Not(hn::LoadMaskBits(d, reinterpret_cast<const std::uint8_t*>(&weg)));
+    const V t =
+        SchlageNach(d, LadeTabelle(d, Erkennung.VonZiffer.data()), hn::And(v, hn::Set(d, 15)));
+    HWY_ALIGN std::uint8_t erster[N];
+    HWY_ALIGN std::uint8_t zweiter[N];
+    HWY_ALIGN std::uint8_t anzahl[N];
+    hn::Store(hn::IfThenElse(ziffernMaske,
+                             hn::Or(hn::And(Schiebe<6>(t), hn::Set(d, 3)), hn::Set(d, 0xC0)),
+                             hn::IfThenElse(tauschMaske, ziffer, w)),
+              d, erster);
+    hn::Store(hn::And(t, hn::Set(d, 0xBF)), d, zweiter);
+    const V eins = hn::Set(d, 1);
+    hn::Store(hn::Add(hn::IfThenElseZero(bleibt, eins), hn::IfThenElseZero(ziffernMaske, eins)), d,
+              anzahl);
     std::size_t o = 0;
     for (std::size_t j = 0; j < N; ++j) {
-        const Bits lane = Bits{1} << j;
-        if ((weg & lane) != 0) {
-            continue;
-        }
-        if ((ziffern & lane) != 0) {
-            const std::uint8_t t = ZiffernTabelle[zeichen[j] - '0'];
-            aus[o++] = static_cast<std::uint8_t>(0xC0 | (t >> 6));
-            aus[o++] = static_cast<std::uint8_t>(t & 0xBF);
-        } else {
-            aus[o++] = (tausch & lane) != 0 ? getauscht[j] : neu[j];
-        }
+        aus[o] = erster[j];
+        aus[o + 1] = zweiter[j];
+        o += anzahl[j];
     }
     return o;
 #endif
