@@ -432,10 +432,27 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
 {
     const D d;
     const DI di;
+#if HWY_TARGET == HWY_AVX3_DL
+    // The digit of each digit-table character by its second byte, one table for each lead.
+    HWY_ALIGN static constexpr auto Tafeln = [] {
+        std::array<std::uint8_t, 2 * N> tafeln{};
+        for (std::size_t z = 0; z < ZiffernTabelle.size(); ++z) {
+            const std::uint8_t zeichen = ZiffernTabelle[z];
+            tafeln[(zeichen >= 0xC0 ? N : 0) + (zeichen & 0x3F)] =
+                static_cast<std::uint8_t>('0' + z);
+        }
+        return tafeln;
+    }();
+    const V nachC2 = hn::Load(d, Tafeln.data());
+    const V nachC3 = hn::Load(d, Tafeln.data() + N);
+#else
     const Tabelle nachTief = LadeTabelle(d, Erkennung.NachTief.data());
     const Tabelle nachHoch = LadeTabelle(d, Erkennung.NachHoch.data());
     const Tabelle zeichen = LadeTabelle(d, Erkennung.Zeichen.data());
     const Tabelle ziffer = LadeTabelle(d, Erkennung.Ziffer.data());
+    const V ohneBit0 = Fest(d, 0xFE);
+    const V bit6 = Fest(d, 0x40);
+#endif
     const V klein = Fest(d, 0x20);
     const V basis = Fest(d, 0x80 - 'a');
     const V grenze = Fest(d, 0x80 + 26);
@@ -446,9 +463,7 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
     const V folge = Fest(d, 0xC0);     // below: a continuation byte, signed
     const V c2 = Fest(d, 0xC2);        // the least lead byte of two
     const V zweiBreit = Fest(d, 0x1E); // lead bytes of two: C2 to DF
-    const V ohneBit0 = Fest(d, 0xFE);
     const V c3 = Fest(d, 0xC3);
-    const V bit6 = Fest(d, 0x40);
     const V tief = Fest(d, 0x0F);
     // The key index after up to a vector of characters, without a division in the loop.
     constexpr std::size_t MaxTabelle = 256;
@@ -509,12 +524,21 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         const Bits anfang = ~folgt & Voll;
         // U+0080 to U+00FF: their Latin-1 byte is the byte after C2 or C3, with bit 6 from
         // C3. Decided at the lead byte, which the byte after the vector completes.
-        const Bits c2c3 = AlsBits(hn::Eq(hn::And(v, ohneBit0), c2));
         const V nach = hn::LoadU(d, text + i + 1);
+#if HWY_TARGET == HWY_AVX3_DL
+        const V tauschziffer{_mm512_mask_permutexvar_epi8(
+            _mm512_maskz_permutexvar_epi8(AlsBits(hn::Eq(v, c2)), nach.raw, nachC2.raw),
+            AlsBits(hn::Eq(v, c3)), nach.raw, nachC3.raw)};
+        const Bits tausch = _mm512_test_epi8_mask(tauschziffer.raw, tauschziffer.raw);
+#else
         const V x = hn::IfThenElse(hn::Eq(v, c3), hn::Or(nach, bit6), nach);
         const V slot = hn::Xor(SchlageNach(d, nachTief, hn::And(x, tief)),
                                SchlageNach(d, nachHoch, hn::And(Schiebe<4>(x), tief)));
-        const Bits tausch = AlsBits(hn::Eq(SchlageNach(d, zeichen, slot), x)) & c2c3;
+        const auto istZeichen =
+            hn::And(hn::Eq(SchlageNach(d, zeichen, slot), x), hn::Eq(hn::And(v, ohneBit0), c2));
+        const V tauschziffer = hn::IfThenElseZero(istZeichen, SchlageNach(d, ziffer, slot));
+        const Bits tausch = AlsBits(istZeichen);
+#endif
         const V w = VerschiebeBuchstaben(d, v, Verteile(d, anfang, muster + index), klein, basis,
                                          grenze, ueber, alphabet);
         const Bits ziffern = AlsBits(IstZiffer(d, v, zifferBasis, zifferGrenze));
@@ -524,8 +548,7 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
             hn::StoreU(w, d, aus + o);
             o += N;
         } else {
-            o += SchreibeGetauscht(d, v, w, SchlageNach(d, ziffer, slot), ziffern, tausch, weg,
-                                   aus + o);
+            o += SchreibeGetauscht(d, v, w, tauschziffer, ziffern, tausch, weg, aus + o);
         }
         const auto k = static_cast<std::size_t>(std::popcount(anfang));
         gezaehlt += k;
