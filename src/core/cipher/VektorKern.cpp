@@ -295,23 +295,9 @@ HWY_INLINE V Davor(V vorher, V v)
 #endif
 }
 
-#if HWY_TARGET == HWY_AVX2
-// Per byte of a mask and per lane of the byte, how many lanes below it are set.
-constexpr auto Vorzaehlung = [] {
-    std::array<std::uint64_t, 256> zaehlung{};
-    for (std::size_t b = 0; b < 256; ++b) {
-        for (std::size_t j = 0; j < 8; ++j) {
-            zaehlung[b] |= static_cast<std::uint64_t>(std::popcount(b & ((1u << j) - 1)))
-                           << (8 * j);
-        }
-    }
-    return zaehlung;
-}();
-#endif
-
-// Each character's shift in the lane of its first byte: the lanes under `anfang` take
-// muster[0], muster[1], ... in turn.
-HWY_INLINE V Verteile(D d, Bits anfang, const std::uint8_t* muster)
+// Each character's shift in the lane of its first byte: the lanes where a character starts
+// (not under `folgt`) take muster[0], muster[1], ... in turn.
+HWY_INLINE V Verteile(D d, hn::Mask<D> folgt, const std::uint8_t* muster)
 {
 #if HWY_TARGET == HWY_AVX3_DL
     (void)d;
@@ -319,24 +305,23 @@ HWY_INLINE V Verteile(D d, Bits anfang, const std::uint8_t* muster)
     // AMD Zen 4.
     __m512i reihe = _mm512_loadu_si512(muster);
     __asm__("" : "+v"(reihe));
-    return V{_mm512_maskz_expand_epi8(anfang, reihe)};
+    return V{_mm512_maskz_expand_epi8(_knot_mask64(folgt.raw), reihe)};
 #else
-    // Each lane's rank among the characters, a byte of the mask at a time from a table. Built
-    // in registers: four stores read back as one vector would wait for the stores.
-    const auto Rang = [anfang](int g, std::uint64_t davor) {
-        return Vorzaehlung[(anfang >> (8 * g)) & 0xFF] + davor * 0x0101010101010101u;
-    };
-    const auto Vor = [anfang](int g) {
-        return static_cast<std::uint64_t>(std::popcount(anfang & ((Bits{1} << (8 * g)) - 1)));
-    };
-    const __m256i r = _mm256_set_epi64x(
-        static_cast<long long>(Rang(3, Vor(3))), static_cast<long long>(Rang(2, Vor(2))),
-        static_cast<long long>(Rang(1, Vor(1))), static_cast<long long>(Rang(0, 0)));
+    // A lane's rank among the characters is its lane number less the continuation bytes up
+    // to it: -1 in each of those, summed over the lanes below in five steps.
+    const __m256i eins = hn::VecFromMask(d, folgt).raw;
+    __m256i summe = _mm256_add_epi8(eins, _mm256_slli_si256(eins, 1));
+    summe = _mm256_add_epi8(summe, _mm256_slli_si256(summe, 2));
+    summe = _mm256_add_epi8(summe, _mm256_slli_si256(summe, 4));
+    summe = _mm256_add_epi8(summe, _mm256_slli_si256(summe, 8));
+    const __m256i untere = _mm256_permute2x128_si256(summe, summe, 0x08);
+    summe = _mm256_add_epi8(summe, _mm256_shuffle_epi8(untere, _mm256_set1_epi8(15)));
+    const __m256i rang = _mm256_add_epi8(hn::Iota(d, 0).raw, summe);
     // Ranks 0 to 31: a byte shuffle sees 16 entries, so each half of the pattern once.
     const __m256i vorn = hn::LoadDup128(d, muster).raw;
     const __m256i hinten = hn::LoadDup128(d, muster + 16).raw;
-    return V{_mm256_blendv_epi8(_mm256_shuffle_epi8(vorn, r), _mm256_shuffle_epi8(hinten, r),
-                                _mm256_slli_epi16(r, 3))};
+    return V{_mm256_blendv_epi8(_mm256_shuffle_epi8(vorn, rang), _mm256_shuffle_epi8(hinten, rang),
+                                _mm256_slli_epi16(rang, 3))};
 #endif
 }
 
@@ -492,8 +477,9 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         __builtin_prefetch(text + i + Vorlauf);
         const V v = hn::LoadU(d, text + i);
         const Bits hoch = AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::Zero(di))));
-        const Bits folgt =
-            AlsBits(hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::BitCast(di, folge))));
+        const auto folgtMaske =
+            hn::RebindMask(d, hn::Lt(hn::BitCast(di, v), hn::BitCast(di, folge)));
+        const Bits folgt = AlsBits(folgtMaske);
         const Bits zwei = AlsBits(hn::Lt(hn::Sub(v, c2), zweiBreit));
         Bits hier = zwei << 1 | offen;
         Bits neuOffen = zwei >> (N - 1);
@@ -539,8 +525,8 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         const V tauschziffer = hn::IfThenElseZero(istZeichen, SchlageNach(d, ziffer, slot));
         const Bits tausch = AlsBits(istZeichen);
 #endif
-        const V w = VerschiebeBuchstaben(d, v, Verteile(d, anfang, muster + index), klein, basis,
-                                         grenze, ueber, alphabet);
+        const V w = VerschiebeBuchstaben(d, v, Verteile(d, folgtMaske, muster + index), klein,
+                                         basis, grenze, ueber, alphabet);
         const Bits ziffern = AlsBits(IstZiffer(d, v, zifferBasis, zifferGrenze));
         const Bits weg = ((tausch << 1) | faellt) & Voll;
         if ((ziffern | tausch | weg) == 0) {
