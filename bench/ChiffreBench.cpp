@@ -123,36 +123,6 @@ void BM_Einfach(benchmark::State& state, Richtung richtung)
     Ergebnis(state);
 }
 
-// The same text as UTF-8, umlauts as two bytes each, through the per-character runner in the
-// pieces velmora-cli reads; its speed counts against the byte path on the same characters.
-void BM_Utf8(benchmark::State& state, Richtung richtung)
-{
-    std::string text;
-    for (const char c : Text(state.range(0))) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    constexpr std::size_t Stueck = 256 << 10;
-    auto lauf = Lauf(richtung);
-    const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(Stueck));
-    std::string rest;
-    for (auto _ : state) {
-        auto utf8 = Utf8Lauf::Sicher(lauf);
-        for (std::size_t pos = 0; pos < text.size(); pos += Stueck) {
-            benchmark::DoNotOptimize(
-                utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus.get()));
-        }
-        utf8.Beende(rest);
-        benchmark::ClobberMemory();
-    }
-    Ergebnis(state);
-}
-
 // Real German prose beside the made-up mixture above, which has far more digits and umlauts:
 // the UTF-8 file that VELMORA_BENCH_DEUTSCH names (run-cipher-bench.sh makes one from
 // fortunes-de), repeated to the size, as Windows-1252 bytes and as UTF-8 of the same
@@ -240,23 +210,35 @@ void BM_SicherDeutsch(benchmark::State& state)
     Ergebnis(state);
 }
 
-void BM_Utf8Deutsch(benchmark::State& state)
+// UTF-8 text through the per-character runner in the pieces velmora-cli reads; its speed
+// counts against the byte path on the same characters.
+void MissUtf8(benchmark::State& state, std::string_view text, Richtung richtung)
 {
-    const std::string& text = DeutscherText(state.range(0)).Utf8;
     constexpr std::size_t Stueck = 256 << 10;
-    auto lauf = Lauf(Richtung::Verschluesseln);
+    auto lauf = Lauf(richtung);
     const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(Stueck));
     std::string rest;
     for (auto _ : state) {
         auto utf8 = Utf8Lauf::Sicher(lauf);
         for (std::size_t pos = 0; pos < text.size(); pos += Stueck) {
-            benchmark::DoNotOptimize(
-                utf8.Wandle(std::string_view(text).substr(pos, Stueck), aus.get()));
+            benchmark::DoNotOptimize(utf8.Wandle(text.substr(pos, Stueck), aus.get()));
         }
         utf8.Beende(rest);
         benchmark::ClobberMemory();
     }
     Ergebnis(state);
+}
+
+// The made-up text as UTF-8, umlauts as two bytes each.
+void BM_Utf8(benchmark::State& state, Richtung richtung)
+{
+    const auto& text = Text(state.range(0));
+    MissUtf8(state, AnsiAlsUtf8({text.data(), text.size()}), richtung);
+}
+
+void BM_Utf8Deutsch(benchmark::State& state)
+{
+    MissUtf8(state, DeutscherText(state.range(0)).Utf8, Richtung::Verschluesseln);
 }
 
 void Groessen(benchmark::internal::Benchmark* b)
