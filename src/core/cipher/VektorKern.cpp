@@ -462,10 +462,10 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
 
     // The input moves on by whole vectors, so that no load waits for the vector before; a
     // character may therefore span two vectors. What the last vector leaves open:
-    V vorher = hn::Zero(d);  // its bytes (the text starts with a whole character)
-    Bits offen = 0;          // continuation bytes that must start this vector
-    Bits faellt = 0;         // the second byte of a digit-table character, already written
-    std::size_t schnitt = 0; // bytes of a character it cut off
+    V vorher = hn::Zero(d); // its bytes (the text starts with a whole character)
+    Bits offen = 0;         // continuation bytes that must start this vector
+    Bits faellt = 0;        // the second byte of a digit-table character, already written
+    Bits fuehrte = 0;       // its lead bytes
     std::size_t i = 0;
     std::size_t o = 0;
     std::size_t gezaehlt = 0;
@@ -542,12 +542,12 @@ Utf8Fortschritt WandleSicherUtf8Kern(const unsigned char* text, std::size_t anza
         vorher = v;
         offen = neuOffen;
         faellt = tausch >> (N - 1);
-        schnitt =
-            neuOffen != 0 ? static_cast<std::size_t>(std::countl_zero(fuehrt)) - (64 - N) + 1 : 0;
+        fuehrte = fuehrt;
     }
     // End on a whole character: one that the last vector cut off is left to the caller. Each
     // of its bytes there gave one byte (a table character's lead its digit).
-    if (schnitt != 0) {
+    if (offen != 0) {
+        const auto schnitt = static_cast<std::size_t>(std::countl_zero(fuehrte)) - (64 - N) + 1;
         i -= schnitt;
         o -= schnitt;
         gezaehlt -= 1;
