@@ -231,8 +231,8 @@ void WandleSicherKern(unsigned char* daten, std::size_t anzahl, const unsigned c
 #if HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
 
 // The UTF-8 kernel, for AVX-512 with VBMI2 (64 lanes, byte expand and compress) and AVX2 (32
-// lanes, where a table stands in for the expand and the rare vectors whose length changes are
-// written one byte at a time).
+// lanes, where a prefix sum stands in for the expand and the rare vectors whose length changes
+// are written one byte at a time); AVX-512 without VBMI2 runs the AVX2 one.
 constexpr std::size_t N = hn::MaxLanes(D());
 static_assert(N == 64 || N == 32, "one lane a bit of a 64-bit word");
 
@@ -618,6 +618,13 @@ Utf8Fortschritt WandleSicherUtf8(const unsigned char* text, std::size_t anzahl, 
                                  const unsigned char* muster, std::size_t periode,
                                  std::size_t index)
 {
+#if HWY_TARGETS & HWY_AVX2
+    // AVX-512 without VBMI2 (Skylake to Tiger Lake) has no byte expand; every such processor
+    // runs the AVX2 kernel.
+    if ((hwy::SupportedTargets() & (HWY_AVX3 | HWY_AVX3_DL)) == HWY_AVX3) {
+        return N_AVX2::WandleSicherUtf8Kern(text, anzahl, aus, muster, periode, index);
+    }
+#endif
     return HWY_DYNAMIC_DISPATCH(WandleSicherUtf8Kern)(text, anzahl, aus, muster, periode, index);
 }
 

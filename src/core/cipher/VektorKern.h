@@ -28,8 +28,8 @@ struct Utf8Fortschritt
 // shift, digits and digit-table characters (U+00A4 ...) trade places, every other well-formed
 // character stays. Takes whole vectors of text and stops before the last vector or before
 // bytes that are not well-formed UTF-8; the caller goes on from there one character at a
-// time. muster, periode and index as for WandleSicher. aus holds 2 * anzahl bytes. With
-// instruction sets that have no byte expand (all but AVX-512 VBMI2) it takes nothing.
+// time. muster, periode and index as for WandleSicher. aus holds 2 * anzahl bytes. Built for
+// AVX-512 and AVX2; elsewhere it takes nothing.
 Utf8Fortschritt WandleSicherUtf8(const unsigned char* text, std::size_t anzahl, unsigned char* aus,
                                  const unsigned char* muster, std::size_t periode,
                                  std::size_t index);

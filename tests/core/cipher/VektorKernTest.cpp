@@ -408,7 +408,7 @@ TEST_P(VectorKernel, StraightWayTakesWholeVectorsWhereItCan)
     const auto weit = SichererLauf(schluessel, Richtung::Verschluesseln)
                           .WandleUtf8(reinterpret_cast<const unsigned char*>(text.data()),
                                       text.size(), reinterpret_cast<unsigned char*>(aus.data()));
-    if (GetParam().ziel == HWY_AVX3_DL || GetParam().ziel == HWY_AVX2) {
+    if ((GetParam().ziel & (HWY_AVX3_DL | HWY_AVX3 | HWY_AVX2)) != 0) {
         // All but the last vector, which the caller finishes one character at a time; the two
         // characters of five bytes count as two.
         EXPECT_GT(weit.Gelesen, text.size() - 65);
