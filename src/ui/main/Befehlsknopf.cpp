@@ -1,4 +1,5 @@
 #include "ui/main/Befehlsknopf.h"
+#include "ui/common/Zugang.h"
 
 #include <QAccessibleWidget>
 
@@ -44,23 +45,11 @@ private:
     QAbstractButton* Knopf() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-QAccessibleInterface* ErzeugeKnopfZugang(const QString& klasse, QObject* objekt)
-{
-    if (klasse == QLatin1String(Befehlsknopf::staticMetaObject.className())) {
-        return new ZugangBefehlsknopf(static_cast<Befehlsknopf*>(objekt));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Befehlsknopf::Befehlsknopf(QWidget* eltern) : QToolButton(eltern)
 {
-    static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeKnopfZugang);
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    MeldeZugangAn<Befehlsknopf, ZugangBefehlsknopf>();
 }
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "ui/main/Buchstabenleiste.h"
+#include "ui/common/Zugang.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -84,23 +85,11 @@ private:
     Buchstabenleiste* Leiste() const { return static_cast<Buchstabenleiste*>(widget()); }
 };
 
-QAccessibleInterface* ErzeugeLeistenZugang(const QString& klasse, QObject* objekt)
-{
-    if (klasse == QLatin1String(Buchstabenleiste::staticMetaObject.className())) {
-        return new ZugangBuchstabenleiste(static_cast<Buchstabenleiste*>(objekt));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Buchstabenleiste::Buchstabenleiste(QWidget* eltern) : QScrollBar(Qt::Vertical, eltern)
 {
-    static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeLeistenZugang);
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    MeldeZugangAn<Buchstabenleiste, ZugangBuchstabenleiste>();
     setRange('A', 'Z');
     setSingleStep(1);
     setPageStep(1);

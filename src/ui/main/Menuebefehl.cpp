@@ -1,4 +1,5 @@
 #include "ui/main/Menuebefehl.h"
+#include "ui/common/Zugang.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -104,23 +105,11 @@ private:
     QPointer<QAction> m_Aktion;
 };
 
-QAccessibleInterface* ErzeugeMenueZugang(const QString& klasse, QObject* objekt)
-{
-    if (klasse == QLatin1String(Menuebefehl::staticMetaObject.className())) {
-        return new ZugangMenuebefehl(static_cast<Menuebefehl*>(objekt));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Menuebefehl::Menuebefehl(const QString& text, QObject* eltern) : QAction(text, eltern)
 {
-    static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeMenueZugang);
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    MeldeZugangAn<Menuebefehl, ZugangMenuebefehl>();
 }
 
 } // namespace velmora

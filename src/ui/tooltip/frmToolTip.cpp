@@ -1,4 +1,5 @@
 #include "ui/tooltip/frmToolTip.h"
+#include "ui/common/Zugang.h"
 
 #include "ui/common/Fenster.h"
 #include "ui/tooltip/modToolTip.h"
@@ -28,23 +29,11 @@ public:
     }
 };
 
-QAccessibleInterface* ErzeugeToolTipZugang(const QString& klasse, QObject* objekt)
-{
-    if (klasse == QLatin1String(frmToolTip::staticMetaObject.className())) {
-        return new ZugangToolTip(static_cast<frmToolTip*>(objekt));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 frmToolTip::frmToolTip(modToolTip& modul) : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
 {
-    static const bool eingerichtet = [] {
-        QAccessible::installFactory(ErzeugeToolTipZugang);
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    MeldeZugangAn<frmToolTip, ZugangToolTip>();
     setObjectName(QStringLiteral("frmToolTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
