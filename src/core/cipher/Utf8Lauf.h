@@ -29,7 +29,8 @@ public:
 
     explicit Utf8Lauf(Bytewandler wandler, Direktweg direkt = {});
 
-    // The runners of the two ciphers, each with its way straight through the text.
+    // The runners of the two ciphers, each with its way straight through the text; the
+    // secure one walks `lauf`, which must outlive it, and leaves its key index moved on.
     static Utf8Lauf Sicher(SichererLauf& lauf);
     static Utf8Lauf Einfach(Richtung richtung);
 
