@@ -2,6 +2,7 @@
 
 #include "cli/Abbruch.h"
 #include "cli/Argumente.h"
+#include "core/dokument/Schluesselregel.h"
 
 #include <optional>
 #include <string_view>
@@ -10,43 +11,23 @@ namespace velmora::cli {
 
 namespace {
 
-// Only ASCII letters: the key field of the program takes no other character.
-bool NurBuchstaben(std::string_view wert)
-{
-    for (const char c : wert) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string Gross(std::string_view wert)
-{
-    std::string ergebnis(wert);
-    for (auto& c : ergebnis) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return ergebnis;
-}
-
 std::string PruefeSchluessel(std::string_view wert)
 {
-    if (wert.empty() || wert.size() > MaxSchluesselwort || !NurBuchstaben(wert)) {
+    const auto wort = PruefeSchluesselwort(wert);
+    if (!wort) {
         Falsch("Ungültiger Schlüssel " + Zitat(wert) + ": nur 1 bis 10 Buchstaben A bis Z erlaubt");
     }
-    return Gross(wert);
+    return *wort;
 }
 
 char PruefeBuchstabe(std::string_view wert)
 {
-    if (wert.size() != 1 || !NurBuchstaben(wert)) {
+    const auto buchstabe = PruefeSchluesselbuchstaben(wert);
+    if (!buchstabe) {
         Falsch("Ungültiger Schlüsselbuchstabe " + Zitat(wert) +
                ": genau ein Buchstabe A bis Z erlaubt");
     }
-    return Gross(wert)[0];
+    return *buchstabe;
 }
 
 } // namespace

@@ -4,11 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 #
 #   core/cipher   plain C++: its own folder, no Qt
 #   core/analyse  plain C++: core/cipher and its own folder, no Qt
+#   core/dokument plain C++: core/cipher and its own folder, no Qt (velmora-cli links it)
 #   core/…        core, and QtCore only
 #   platform      core and platform: it knows no window of ours
 #   ui            core, platform and ui
 #   app           everything
-#   cli           core/cipher, core/analyse and cli, no Qt
+#   cli           core/cipher, core/analyse, core/dokument and cli, no Qt
 if(NOT QUELLE OR NOT QT)
     message(FATAL_ERROR "usage: cmake -DQUELLE=<src> -DQT=<Qt include root> -P ${CMAKE_SCRIPT_MODE_FILE}")
 endif()
@@ -24,6 +25,10 @@ function(schicht pfad name_var ordner_var qt_var)
     elseif(pfad MATCHES "^core/analyse/")
         set(name "core/analyse")
         set(ordner "core/cipher/;core/analyse/")
+        set(qt keins)
+    elseif(pfad MATCHES "^core/dokument/")
+        set(name "core/dokument")
+        set(ordner "core/cipher/;core/dokument/")
         set(qt keins)
     elseif(pfad MATCHES "^core/")
         set(name "core")
@@ -43,7 +48,7 @@ function(schicht pfad name_var ordner_var qt_var)
         set(qt alle)
     elseif(pfad MATCHES "^cli/")
         set(name "cli")
-        set(ordner "core/cipher/;core/analyse/;cli/")
+        set(ordner "core/cipher/;core/analyse/;core/dokument/;cli/")
         set(qt keins)
     else()
         set(name "")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument/Grenzen.h"
 #include "core/text/Dokumentart.h"
 
 #include <QString>
@@ -10,8 +11,7 @@
 
 namespace velmora {
 
-// The editor counts positions in 16 bits: a file of more bytes is refused.
-inline constexpr std::size_t GroessteLesbareDatei = 32767;
+inline constexpr std::size_t GroessteLesbareDatei = GroessteDatei;
 
 // The whole content of the file as raw bytes, the last CR LF included. Throws DateiFehler:
 // 6 for a file of more than GroessteLesbareDatei bytes, or the number of the failure to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument/Grenzen.h"
 #include "core/text/Dokumentart.h"
 
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@ public:
     // the CR LF the writer appends): the largest file it can open, so that a text is never
     // larger than one the editor could open, and one long line still lays out within a key
     // press.
-    static constexpr qsizetype GroessterText = 32767;
+    static constexpr auto GroessterText = static_cast<qsizetype>(GroessteDatei);
     // Estimated bytes of the documents kept for undoing transforms: 16 MiB, about 200 steps
     // back over a text at the limit, and a small share of what the program needs anyway.
     static constexpr qsizetype VerlaufsBudget = 16 * 1024 * 1024;

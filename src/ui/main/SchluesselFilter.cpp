@@ -1,5 +1,7 @@
 #include "ui/main/SchluesselFilter.h"
 
+#include "core/dokument/Grenzen.h"
+
 #include <algorithm>
 
 namespace velmora {
@@ -21,7 +23,7 @@ QValidator::State SchluesselFilter::validate(QString& eingabe, int& position) co
     // The length is cut only after filtering, so that a pasted "1234567890abc" still gives
     // "ABC". Typing and pasting leave the cursor behind what came in, so the letters just
     // before it are the new ones: those go, as a length limit on the field would refuse them.
-    const qsizetype zuviel = gefiltert.size() - MaxLaenge;
+    const qsizetype zuviel = gefiltert.size() - static_cast<qsizetype>(LaengsteSchluesselwort);
     if (zuviel > 0) {
         const qsizetype bis = std::max<qsizetype>(neuePosition, zuviel);
         gefiltert.remove(bis - zuviel, zuviel);

@@ -13,8 +13,6 @@ class SchluesselFilter : public QValidator
 public:
     using QValidator::QValidator;
 
-    static constexpr int MaxLaenge = 10;
-
     State validate(QString& eingabe, int& position) const override;
 };
 
