@@ -17,7 +17,7 @@ struct Auftrag
     bool Einfach = false;
     std::string Schluesselwort; // upper case, 1 to 10 letters, for the secure cipher
     char Buchstabe = 'A';
-    cli::Kodierung Kodierung = Kodierung::Windows1252;
+    velmora::Kodierung Kodierung = velmora::Kodierung::Windows1252;
     std::string Eingabe = "-";
     std::string Ausgabe = "-";
 };

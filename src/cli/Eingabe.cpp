@@ -31,9 +31,7 @@ Eingabe::Eingabe(std::string pfad) : m_Pfad(std::move(pfad))
         }
         m_Eigen = true;
     }
-    struct stat info
-    {
-    };
+    struct stat& info = m_Info;
     int fehler = ::fstat(m_Fd, &info) != 0 ? errno : 0;
     // A directory opens for reading; only the first read would fail, after the output exists.
     if (fehler == 0 && S_ISDIR(info.st_mode)) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 
 namespace velmora::cli {
 
@@ -23,6 +24,9 @@ public:
     Eingabe(const Eingabe&) = delete;
     Eingabe& operator=(const Eingabe&) = delete;
 
+    // What the input is: file, pipe, terminal.
+    const struct stat& Info() const { return m_Info; }
+
     // Up to anzahl bytes; 0 at the end. Throws Abbruch on a read failure.
     std::size_t Lies(char* ziel, std::size_t anzahl);
 
@@ -30,6 +34,9 @@ private:
     std::string m_Pfad;
     int m_Fd = 0;
     bool m_Eigen = false;
+    struct stat m_Info
+    {
+    };
 };
 
 } // namespace velmora::cli

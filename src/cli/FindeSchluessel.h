@@ -14,7 +14,7 @@ struct SuchAuftrag
 {
     bool Hilfe = false;
     std::vector<analyse::Sprache> Sprachen{analyse::Sprache::Deutsch, analyse::Sprache::Englisch};
-    velmora::cli::Kodierung Kodierung = Kodierung::Windows1252;
+    velmora::Kodierung Kodierung = velmora::Kodierung::Windows1252;
     bool Entschluesseln = false;
     std::string Eingabe = "-";
     std::string Ausgabe = "-";

@@ -6,7 +6,7 @@
 
 namespace velmora::cli {
 
-Kodierung LeseKodierung(std::string_view wert)
+velmora::Kodierung LeseKodierung(std::string_view wert)
 {
     const std::string klein = Klein(wert);
     if (klein == "windows-1252" || klein == "cp1252" || klein == "1252") {

@@ -4,56 +4,57 @@
 #include "cli/Eingabe.h"
 #include "cli/FindeSchluessel.h"
 
-#include "core/cipher/EinfacheChiffre.h"
-#include "core/cipher/SichereChiffre.h"
-#include "core/cipher/Utf8Lauf.h"
+#include "cli/Argumente.h"
+#include "core/dokument/Dokumentwandler.h"
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 using namespace velmora;
 using namespace velmora::cli;
 
 namespace {
 
+// Reading a file while appending to it never ends, and truncating it before reading loses it:
+// an output written straight into the input file is refused before a byte moves. A file
+// replaced as a whole may be its own input; it is only replaced once the input is read.
+void PruefeVerschieden(const Auftrag& auftrag, const Eingabe& eingabe, const Ausgabe& ausgabe)
+{
+    struct stat aus
+    {
+    };
+    const struct stat& ein = eingabe.Info();
+    const int fd = ausgabe.DirekterDeskriptor();
+    if (fd >= 0 && ::fstat(fd, &aus) == 0 && S_ISREG(ein.st_mode) && S_ISREG(aus.st_mode) &&
+        ein.st_dev == aus.st_dev && ein.st_ino == aus.st_ino) {
+        Falsch("Eingabe und Ausgabe sind dieselbe Datei" +
+               (auftrag.Eingabe == "-" ? std::string() : " " + Zitat(auftrag.Eingabe)) +
+               ": das Ergebnis bitte in eine andere Datei schreiben");
+    }
+}
+
 void FuehreAus(const Auftrag& auftrag)
 {
-    std::optional<SichererLauf> lauf;
-    if (!auftrag.Einfach) {
-        Schluessel schluessel;
-        BildeSchluessel(schluessel, auftrag.Schluesselwort, auftrag.Buchstabe);
-        lauf.emplace(schluessel, auftrag.Richtung);
-    }
+    Dokumentwandler wandler(auftrag.Kodierung,
+                            {auftrag.Einfach, auftrag.Schluesselwort, auftrag.Buchstabe},
+                            auftrag.Richtung);
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
     Ausgabe ausgabe(auftrag.Ausgabe);
+    PruefeVerschieden(auftrag, eingabe, ausgabe);
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
-    if (auftrag.Kodierung == Kodierung::Utf8) {
-        // A character cut at the end of a piece waits in the runner for the next one.
-        Utf8Lauf utf8 = lauf ? Utf8Lauf::Sicher(*lauf) : Utf8Lauf::Einfach(auftrag.Richtung);
-        const auto aus = std::make_unique_for_overwrite<char[]>(Utf8Lauf::Platz(StueckGroesse));
-        while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
-            ausgabe.Schreibe(aus.get(), utf8.Wandle({puffer.get(), n}, aus.get()));
-        }
-        std::string rest;
-        utf8.Beende(rest);
-        ausgabe.Schreibe(rest.data(), rest.size());
-    } else {
-        while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
-            if (lauf) {
-                lauf->Wandle(puffer.get(), n);
-            } else {
-                WandleEinfach(puffer.get(), n, auftrag.Richtung);
-            }
-            ausgabe.Schreibe(puffer.get(), n);
-        }
+    while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
+        const std::string_view ergebnis = wandler.Wandle(puffer.get(), n);
+        ausgabe.Schreibe(ergebnis.data(), ergebnis.size());
     }
+    const std::string rest = wandler.Beende();
+    ausgabe.Schreibe(rest.data(), rest.size());
     ausgabe.Schliesse();
 }
 

@@ -174,6 +174,33 @@ TEST_F(CliFiles, InputCanBeItsOwnOutput)
     EXPECT_EQ(Inhalt(ordner / "ein.txt"), Erwartet(Klar));
 }
 
+// Appending to the input would read what it appends until the disk is full; truncating it
+// would lose it. Refused, as cat refuses it, before a byte moves.
+TEST_F(CliFiles, AnOutputWrittenIntoTheInputIsRefused)
+{
+    const std::string ein = ordner / "ein.txt";
+    const std::string vorher = Inhalt(ein);
+    struct Fall
+    {
+        const char* name;
+        std::string skript;
+    };
+    const Fall faelle[] = {
+        {"appended by the shell", "\"$CLI\" encrypt --simple \"$1\" >> \"$1\""},
+        {"appended, from standard input", "\"$CLI\" encrypt --simple < \"$1\" >> \"$1\""},
+        {"through /dev/fd", "\"$CLI\" encrypt --simple \"$1\" /dev/fd/3 3>> \"$1\""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ergebnis ergebnis = Starte({.argumente = {ein}, .skript = f.skript});
+        EXPECT_EQ(ergebnis.status, 2);
+        EXPECT_NE(ergebnis.fehler.find("Eingabe und Ausgabe sind dieselbe Datei"),
+                  std::string::npos)
+            << ergebnis.fehler;
+        EXPECT_EQ(Inhalt(ein), vorher);
+    }
+}
+
 TEST_F(CliFiles, SymbolicLinkStaysALink)
 {
     ASSERT_EQ(::symlink("aus.cry", (ordner / "verweis").c_str()), 0);
@@ -207,7 +234,7 @@ TEST_F(CliFiles, TerminationRemovesTheTemporaryFile)
 {
     Laufend cli(Verschluessele({"-", ordner / "aus.cry"}));
     cli.Gib("Hallo");
-    ASSERT_TRUE(ordner.WarteAufTemp()) << "no temporary file appeared";
+    ASSERT_TRUE(ordner.WarteAufTemp(cli.Pid())) << "no temporary file appeared";
     cli.Sende(SIGTERM);
     const int status = cli.Warte();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);

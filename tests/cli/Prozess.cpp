@@ -262,12 +262,16 @@ std::vector<std::string> TempOrdner::Eintraege() const
     return namen;
 }
 
-bool TempOrdner::WarteAufTemp() const
+bool TempOrdner::WarteAufTemp(pid_t kind) const
 {
+    // The new file has no name until it is complete: the child's descriptors show it.
+    const std::string fds = "/proc/" + std::to_string(kind) + "/fd";
     const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     do {
-        for (const auto& name : Eintraege()) {
-            if (name.starts_with(".velmora-cli-")) {
+        std::error_code fehler;
+        for (const auto& fd : std::filesystem::directory_iterator(fds, fehler)) {
+            const std::string ziel = std::filesystem::read_symlink(fd.path(), fehler).string();
+            if (ziel.starts_with(m_Pfad + "/#") || ziel.starts_with(m_Pfad + "/.velmora-")) {
                 return true;
             }
         }

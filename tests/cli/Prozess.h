@@ -51,6 +51,7 @@ public:
     void Sende(int signal);
     // The raw wait status.
     int Warte();
+    pid_t Pid() const { return m_Kind; }
 
 private:
     pid_t m_Kind = -1;
@@ -70,8 +71,8 @@ public:
     std::string operator/(const std::string& name) const { return m_Pfad + "/" + name; }
     // The names in the folder, sorted.
     std::vector<std::string> Eintraege() const;
-    // Waits, 20 s at most, until velmora-cli's temporary file shows in the folder.
-    bool WarteAufTemp() const;
+    // Waits, 20 s at most, until the running velmora-cli holds its new file in the folder.
+    bool WarteAufTemp(pid_t kind) const;
 
 private:
     std::string m_Pfad;

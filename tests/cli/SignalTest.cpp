@@ -31,7 +31,7 @@ TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsByTheSignal)
     const auto& fall = GetParam();
     Laufend cli(Verschluessele({"-", ordner / "aus.cry"}));
     cli.Gib("Hallo");
-    ASSERT_TRUE(ordner.WarteAufTemp()) << "no temporary file appeared";
+    ASSERT_TRUE(ordner.WarteAufTemp(cli.Pid())) << "no temporary file appeared";
     cli.Sende(fall.signal);
     if (!fall.endet) {
         cli.Gib(" Welt");

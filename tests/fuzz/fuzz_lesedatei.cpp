@@ -1,6 +1,6 @@
 // Any file content: read whole up to 32,767 bytes, refused with error 6 above that.
+#include "core/dokument/DateiFehler.h"
 #include "core/text/Datei.h"
-#include "core/text/DateiFehler.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,11 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t gr
     }
     try {
         const std::string gelesen = velmora::LeseDatei(pfad);
-        if (inhalt.size() > velmora::GroessteLesbareDatei || gelesen != inhalt) {
+        if (inhalt.size() > velmora::GroessteDatei || gelesen != inhalt) {
             std::abort();
         }
     } catch (const velmora::DateiFehler& fehler) {
-        if (inhalt.size() <= velmora::GroessteLesbareDatei || fehler.Nummer() != 6) {
+        if (inhalt.size() <= velmora::GroessteDatei ||
+            fehler.Nummer() != velmora::Fehlernummer::Ueberlauf) {
             std::abort();
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text/Dokumentart.h"
+#include "core/dokument/Dokumentart.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dokument/Grenzen.h"
-#include "core/text/Dokumentart.h"
+#include "core/text/Editortext.h"
 
 #include <QPlainTextEdit>
 

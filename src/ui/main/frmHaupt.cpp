@@ -1,10 +1,8 @@
 #include "ui/main/frmHaupt.h"
 
-#include "core/cipher/EinfacheChiffre.h"
-#include "core/cipher/Utf8Lauf.h"
+#include "core/dokument/Dokumentwandler.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
-#include "core/text/DateiFehler.h"
 #include "platform/Drucken.h"
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
@@ -476,32 +474,14 @@ void frmHaupt::Befehl(Richtung richtung, const QString& leerMeldung,
 void frmHaupt::FuehreAus(Richtung richtung, Art art)
 {
     Sanduhr sanduhr(m_Plattform);
-    const std::string text = Text1->AnsiText();
-    const bool utf8 = Text1->Art().Zeichen == Kodierung::Utf8;
-    std::string ergebnis;
-    if (art == Art::Einfach) {
-        if (utf8) {
-            ergebnis = WandleUtf8(text, Utf8Lauf::Einfach(richtung));
-        } else {
-            ergebnis = richtung == Richtung::Verschluesseln ? VerschluesseleEinfach(text)
-                                                            : EntschluesseleEinfach(text);
-        }
-    } else {
-        const std::string wort = KodiereAnsi(txtKey->text());
+    Chiffre chiffre;
+    chiffre.Einfach = art == Art::Einfach;
+    if (!chiffre.Einfach) {
+        chiffre.Schluesselwort = KodiereAnsi(txtKey->text());
         const std::string buchstabe = KodiereAnsi(txtLetter->text());
-        const char b = buchstabe.empty() ? 'A' : buchstabe.front();
-        if (utf8) {
-            // One key slot a character, as velmora-cli --encoding utf-8 does.
-            BildeSchluessel(m_Schluessel, wort, b);
-            SichererLauf lauf(m_Schluessel, richtung);
-            ergebnis = WandleUtf8(text, Utf8Lauf::Sicher(lauf));
-        } else {
-            ergebnis = richtung == Richtung::Verschluesseln
-                           ? VerschluesseleSicher(m_Schluessel, text, wort, b)
-                           : EntschluesseleSicher(m_Schluessel, text, wort, b);
-        }
+        chiffre.Buchstabe = buchstabe.empty() ? 'A' : buchstabe.front();
     }
-    Text1->ErsetzeText(ergebnis);
+    Text1->ErsetzeText(WandleDokument(Text1->AnsiText(), Text1->Art().Zeichen, chiffre, richtung));
 }
 
 // A proposal without a folder ("Neu.txt", or none before the first choice) starts in the
@@ -603,7 +583,7 @@ void frmHaupt::WarneVorGroesse(const QString& pfad)
     // The file as written, with the line break the writer appended.
     const QFileInfo datei(pfad);
     const qint64 groesse = datei.isFile() ? datei.size() : 0;
-    if (groesse <= static_cast<qint64>(GroessteLesbareDatei)) {
+    if (groesse <= static_cast<qint64>(GroessteDatei)) {
         return;
     }
     const QLocale deutsch(QLocale::German);
@@ -612,7 +592,7 @@ void frmHaupt::WarneVorGroesse(const QString& pfad)
         QStringLiteral("Die Datei ist gespeichert. Mit %1 Byte ist sie aber zu groß, um sie "
                        "hier wieder zu öffnen; das geht bis %2 Byte.")
             .arg(deutsch.toString(groesse),
-                 deutsch.toString(static_cast<qlonglong>(GroessteLesbareDatei))),
+                 deutsch.toString(static_cast<qlonglong>(GroessteDatei))),
         Stil::Ausrufezeichen, ProgrammName);
 }
 
@@ -633,7 +613,8 @@ bool frmHaupt::Speichere(const QString& pfad)
         SchreibeDatei(pfad, Text1->AnsiText(), Text1->Art().Umbruch);
         return true;
     } catch (const DateiFehler& fehler) {
-        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+        m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
+                                 FehlerTitel);
         return false;
     }
 }
@@ -661,7 +642,8 @@ void frmHaupt::cmdDelete_Click()
     } catch (const DateiFehler& fehler) {
         m_Dokument.LoeschenFehlgeschlagen();
         Text1->setFocus();
-        m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
+        m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
+                                 FehlerTitel);
         Text1->setFocus();
         m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
         return;

@@ -45,9 +45,6 @@ public:
     // The hover tracker while the window is loaded; nullptr once it is closed.
     modToolTip* ToolTip() const { return m_ToolTip.get(); }
 
-    // The shift table of the last secure run.
-    const Schluessel& SchluesselTabelle() const { return m_Schluessel; }
-
     // Controls, named as in the design.
     QToolButton* cmdNew = nullptr;
     QToolButton* cmdOpen = nullptr;
@@ -134,7 +131,6 @@ private:
     Plattform& m_Plattform;
     // The hover tracker and its tooltip window, loaded with this window.
     std::unique_ptr<modToolTip> m_ToolTip;
-    Schluessel m_Schluessel;
     QString m_HilfeDatei;
     int m_HilfeKontext = 0;
     // The font dialog's own values: the last confirmed font, before that none at size 8.

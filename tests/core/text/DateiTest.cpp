@@ -1,7 +1,7 @@
 #include "core/text/Datei.h"
 
+#include "core/dokument/DateiFehler.h"
 #include "core/text/Ansi.h"
-#include "core/text/DateiFehler.h"
 
 #include "QtAusgabe.h"
 
@@ -46,6 +46,11 @@ constexpr gid_t Nogroup = 65534;
 constexpr gid_t Users = 100;
 constexpr gid_t Staff = 50;
 
+constexpr int N(Fehlernummer nummer)
+{
+    return static_cast<int>(nummer);
+}
+
 struct Ausgang
 {
     int nummer = 0; // of the DateiFehler thrown; 0 for none, 255 for anything else
@@ -70,7 +75,7 @@ Ausgang ImKindprozess(const std::function<void()>& vorbereitung,
         try {
             aufruf();
         } catch (const DateiFehler& fehler) {
-            ausgang.nummer = fehler.Nummer();
+            ausgang.nummer = N(fehler.Nummer());
             ausgang.beschreibung = fehler.what();
         } catch (...) {
             ausgang.nummer = 255;
@@ -132,7 +137,7 @@ int SpeichereUnprivilegiert(const QString& pfad, std::string_view text)
         try {
             speichere();
         } catch (const DateiFehler& fehler) {
-            return fehler.Nummer();
+            return N(fehler.Nummer());
         }
         return 0;
     }
@@ -193,14 +198,14 @@ protected:
     }
 
     // The number of the DateiFehler that aufruf throws; 0 where it throws none.
-    static int Fehlernummer(const std::function<void()>& aufruf)
+    static int Wirft(const std::function<void()>& aufruf)
     {
         try {
             aufruf();
         } catch (const DateiFehler& fehler) {
-            EXPECT_FALSE(fehler.Beschreibung().isEmpty());
-            EXPECT_EQ(QString::fromUtf8(fehler.what()), fehler.Beschreibung());
-            return fehler.Nummer();
+            EXPECT_FALSE(fehler.Beschreibung().empty());
+            EXPECT_EQ(fehler.what(), fehler.Beschreibung());
+            return N(fehler.Nummer());
         }
         return 0;
     }
@@ -282,7 +287,7 @@ TEST_F(DateiTest, ReadsUpTo32767BytesAndRefusesMore)
         const QString zuGross = Pfad(u"zu_gross.txt"_s);
         LegeAn(zuGross, std::string(static_cast<std::size_t>(groesse), 'x'));
         const int offen = OffeneDeskriptoren();
-        EXPECT_EQ(Fehlernummer([&] { LeseDatei(zuGross); }), 6);
+        EXPECT_EQ(Wirft([&] { LeseDatei(zuGross); }), N(Fehlernummer::Ueberlauf));
         EXPECT_EQ(OffeneDeskriptoren(), offen) << "the refused file was left open";
         EXPECT_TRUE(QFile::remove(zuGross));
     }
@@ -300,7 +305,7 @@ TEST_F(DateiTest, FilesOfUnknownSizeAreLimitedByTheirContent)
         GTEST_SKIP() << "/proc/kallsyms holds too little here";
     }
     EXPECT_EQ(LeseDatei(klein.fileName()), klein.readAll().toStdString());
-    EXPECT_EQ(Fehlernummer([&] { LeseDatei(gross.fileName()); }), 6);
+    EXPECT_EQ(Wirft([&] { LeseDatei(gross.fileName()); }), N(Fehlernummer::Ueberlauf));
 }
 
 TEST_F(DateiTest, ReadsASymbolicLinkAsItsFile)
@@ -327,35 +332,42 @@ TEST_F(DateiTest, ReadFailures)
         return pfad;
     };
     const Fehlerfall faelle[] = {
-        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; }, 53},
-        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
-        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; }, 76},
-        {"directory", [](const QString& o) { return o; }, 75},
+        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; },
+         N(Fehlernummer::DateiNichtGefunden)},
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; },
+         N(Fehlernummer::PfadNichtGefunden)},
+        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; },
+         N(Fehlernummer::PfadNichtGefunden)},
+        {"directory", [](const QString& o) { return o; }, N(Fehlernummer::PfadDateiZugriffsfehler)},
         {"pipe without writer",
          [](const QString& o) {
              const QString pfad = o + u"/rohr"_s;
              EXPECT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
              return pfad;
          },
-         75},
-        {"/dev/null", [](const QString&) { return u"/dev/null"_s; }, 75},
-        {"endless device", [](const QString&) { return u"/dev/zero"_s; }, 75},
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
+        {"/dev/null", [](const QString&) { return u"/dev/null"_s; },
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
+        {"endless device", [](const QString&) { return u"/dev/zero"_s; },
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
         {"link to a directory",
          [](const QString& o) {
              EXPECT_TRUE(QFile::link(o, o + u"/ordnerlink"_s));
              return o + u"/ordnerlink"_s;
          },
-         75},
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
         {"dangling link",
          [](const QString& o) {
              EXPECT_TRUE(QFile::link(o + u"/nichts"_s, o + u"/toter_link"_s));
              return o + u"/toter_link"_s;
          },
-         53},
-        {"empty name", [](const QString&) { return QString(); }, 52},
+         N(Fehlernummer::DateiNichtGefunden)},
+        {"empty name", [](const QString&) { return QString(); }, N(Fehlernummer::DateinameFalsch)},
         // The part before the NUL names an existing file that must not be read instead.
-        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; }, 52},
-        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); }, 52},
+        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; },
+         N(Fehlernummer::DateinameFalsch)},
+        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); },
+         N(Fehlernummer::DateinameFalsch)},
     };
     for (const Fehlerfall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -363,7 +375,7 @@ TEST_F(DateiTest, ReadFailures)
         ASSERT_TRUE(ordner.isValid());
         const QString pfad = f.pfad(ordner.path());
         const int offen = OffeneDeskriptoren();
-        EXPECT_EQ(Fehlernummer([&] { LeseDatei(pfad); }), f.nummer);
+        EXPECT_EQ(Wirft([&] { LeseDatei(pfad); }), f.nummer);
         EXPECT_EQ(OffeneDeskriptoren(), offen);
     }
 }
@@ -376,24 +388,28 @@ TEST_F(DateiTest, WriteFailuresChangeNothing)
         return pfad;
     };
     const Fehlerfall faelle[] = {
-        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
-        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; }, 76},
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; },
+         N(Fehlernummer::PfadNichtGefunden)},
+        {"file used as folder", [&](const QString& o) { return datei(o) + u"/a.txt"_s; },
+         N(Fehlernummer::PfadNichtGefunden)},
         {"target is a directory",
          [](const QString& o) {
              EXPECT_TRUE(QDir(o).mkdir(u"ordner"_s));
              return o + u"/ordner"_s;
          },
-         75},
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
         {"target is a pipe",
          [](const QString& o) {
              const QString pfad = o + u"/rohr"_s;
              EXPECT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
              return pfad;
          },
-         75},
-        {"empty name", [](const QString&) { return QString(); }, 52},
-        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; }, 52},
-        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); }, 52},
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
+        {"empty name", [](const QString&) { return QString(); }, N(Fehlernummer::DateinameFalsch)},
+        {"NUL in the name", [&](const QString& o) { return datei(o) + QChar(u'\0') + u"x"_s; },
+         N(Fehlernummer::DateinameFalsch)},
+        {"name too long", [](const QString& o) { return o + u"/"_s + QString(300, u'n'); },
+         N(Fehlernummer::DateinameFalsch)},
     };
     for (const Fehlerfall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -405,7 +421,7 @@ TEST_F(DateiTest, WriteFailuresChangeNothing)
         const QStringList vorher = QDir(ordner.path()).entryList(alle, QDir::Name);
         const int offen = OffeneDeskriptoren();
 
-        EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, "neu"); }), f.nummer);
+        EXPECT_EQ(Wirft([&] { SchreibeDatei(pfad, "neu"); }), f.nummer);
 
         EXPECT_EQ(OffeneDeskriptoren(), offen);
         EXPECT_EQ(QDir(ordner.path()).entryList(alle, QDir::Name), vorher);
@@ -433,18 +449,20 @@ TEST_F(DateiTest, AccessDenied)
     const QString gesperrt = Pfad(u"gesperrt.txt"_s);
     LegeAn(gesperrt, "alt\r\n");
     ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::Permissions()));
-    EXPECT_EQ(Fehlernummer([&] { LeseDatei(gesperrt); }), 70);
+    EXPECT_EQ(Wirft([&] { LeseDatei(gesperrt); }), N(Fehlernummer::ZugriffVerweigert));
 
     const QString schreibgeschuetzt = Pfad(u"schreibgeschuetzt.txt"_s);
     LegeAn(schreibgeschuetzt, "alt\r\n");
     ASSERT_TRUE(QFile::setPermissions(schreibgeschuetzt, QFileDevice::ReadOwner));
-    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(schreibgeschuetzt, "neu"); }), 70);
+    EXPECT_EQ(Wirft([&] { SchreibeDatei(schreibgeschuetzt, "neu"); }),
+              N(Fehlernummer::ZugriffVerweigert));
     EXPECT_EQ(LiesRoh(schreibgeschuetzt), "alt\r\n");
 
     ASSERT_TRUE(QDir(m_Ordner.path()).mkdir(u"nurlesen"_s));
     const QString nurLesen = Pfad(u"nurlesen"_s);
     ASSERT_TRUE(QFile::setPermissions(nurLesen, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(nurLesen + u"/neu.txt"_s, "neu"); }), 70);
+    EXPECT_EQ(Wirft([&] { SchreibeDatei(nurLesen + u"/neu.txt"_s, "neu"); }),
+              N(Fehlernummer::ZugriffVerweigert));
     EXPECT_TRUE(QDir(nurLesen).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
                                        QDir::NoDotAndDotDot));
     QFile::setPermissions(nurLesen,
@@ -657,9 +675,7 @@ TEST_F(DateiTest, SavingAnotherUsersFileKeepsItsOwnerAndGroup)
         const auto speichere = [&] {
             SchreibeDatei(pfad, "neu");
         };
-        EXPECT_EQ(f.alsNobody ? ImKindprozess(WerdeNobody, speichere).nummer
-                              : Fehlernummer(speichere),
-                  0);
+        EXPECT_EQ(f.alsNobody ? ImKindprozess(WerdeNobody, speichere).nummer : Wirft(speichere), 0);
 
         PruefeGespeichert(pfad, vorher, f.anOrt);
         EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -697,13 +713,14 @@ TEST_F(DateiTest, AnInPlaceSaveChecksTheFreeSpaceFirst)
     ASSERT_GE(beobachter, 0);
     ASSERT_GE(::inotify_add_watch(beobachter, QFile::encodeName(pfad).constData(), IN_MODIFY), 0);
 
-    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, std::string(20000, 'n')); }), 61);
+    EXPECT_EQ(Wirft([&] { SchreibeDatei(pfad, std::string(20000, 'n')); }),
+              N(Fehlernummer::KeinSpeicherplatz));
     char ereignisse[4096];
     EXPECT_LT(::read(beobachter, ereignisse, sizeof ereignisse), 0) << "the file was written";
     EXPECT_EQ(LiesRoh(pfad), alt);
 
     const std::string passt(3000, 'p');
-    EXPECT_EQ(Fehlernummer([&] { SchreibeDatei(pfad, passt); }), 0);
+    EXPECT_EQ(Wirft([&] { SchreibeDatei(pfad, passt); }), 0);
     EXPECT_EQ(LiesRoh(pfad), passt + "\r\n");
     ::close(beobachter);
     ::umount2(einhaengen.constData(), MNT_DETACH);
@@ -770,23 +787,26 @@ TEST_F(DateiTest, DeletesTheFileAndOnlyIt)
 TEST_F(DateiTest, DeleteFailures)
 {
     const Fehlerfall faelle[] = {
-        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; }, 53},
-        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; }, 76},
+        {"missing file", [](const QString& o) { return o + u"/fehlt.txt"_s; },
+         N(Fehlernummer::DateiNichtGefunden)},
+        {"missing folder", [](const QString& o) { return o + u"/fehlt/a.txt"_s; },
+         N(Fehlernummer::PfadNichtGefunden)},
         {"directory",
          [](const QString& o) {
              EXPECT_TRUE(QDir(o).mkdir(u"ordner"_s));
              return o + u"/ordner"_s;
          },
-         75},
+         N(Fehlernummer::PfadDateiZugriffsfehler)},
         // Delete right after New with no file chosen: the name is empty.
-        {"empty name", [](const QString&) { return QString(); }, 53},
+        {"empty name", [](const QString&) { return QString(); },
+         N(Fehlernummer::DateiNichtGefunden)},
         // The part before the NUL names an existing file that must not go instead.
         {"NUL in the name",
          [](const QString& o) {
              LegeAn(o + u"/da.txt"_s, "da\r\n");
              return o + u"/da.txt"_s + QChar(u'\0') + u"x"_s;
          },
-         52},
+         N(Fehlernummer::DateinameFalsch)},
     };
     for (const Fehlerfall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -795,54 +815,9 @@ TEST_F(DateiTest, DeleteFailures)
         const QString pfad = f.pfad(ordner.path());
         const QStringList vorher =
             QDir(ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-        EXPECT_EQ(Fehlernummer([&] { LoescheDatei(pfad); }), f.nummer);
+        EXPECT_EQ(Wirft([&] { LoescheDatei(pfad); }), f.nummer);
         EXPECT_EQ(QDir(ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), vorher);
     }
-}
-
-struct ErrnoFall
-{
-    int errnoWert;
-    int nummer;
-    const char16_t* beschreibung;
-};
-
-TEST(DateiFehler, ClassicNumbersAndGermanDescriptions)
-{
-    // clang-format off
-    const ErrnoFall faelle[] = {
-        {ENOENT,       53, u"Datei nicht gefunden"},
-        {ENOTDIR,      76, u"Pfad nicht gefunden"},
-        {EACCES,       70, u"Zugriff verweigert"},
-        {EPERM,        70, u"Zugriff verweigert"},
-        {EROFS,        70, u"Zugriff verweigert"},
-        {ENOSPC,       61, u"Kein Speicherplatz mehr auf dem Datenträger"},
-        {EDQUOT,       61, u"Kein Speicherplatz mehr auf dem Datenträger"},
-        {EFBIG,        61, u"Kein Speicherplatz mehr auf dem Datenträger"},
-        {EIO,          57, u"Geräte-E/A-Fehler"},
-        {ENAMETOOLONG, 52, u"Dateiname oder -nummer falsch"},
-        {EMFILE,       67, u"Zu viele Dateien"},
-        {EISDIR,       75, u"Fehler beim Zugriff auf Pfad/Datei"},
-        {ELOOP,        75, u"Fehler beim Zugriff auf Pfad/Datei"},
-        {EPROTO,       75, u"Fehler beim Zugriff auf Pfad/Datei"},
-    };
-    // clang-format on
-    for (const ErrnoFall& f : faelle) {
-        SCOPED_TRACE(f.errnoWert);
-        const DateiFehler fehler = FehlerAusErrno(f.errnoWert);
-        EXPECT_EQ(fehler.Nummer(), f.nummer);
-        EXPECT_EQ(fehler.Beschreibung(), QString::fromUtf16(f.beschreibung));
-    }
-    EXPECT_EQ(BildeDateiFehler(6).Beschreibung(), u"Überlauf"_s);
-    EXPECT_STREQ(BildeDateiFehler(6).what(), "Überlauf");
-}
-
-TEST(DateiFehler, MissingFileOrMissingFolder)
-{
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    EXPECT_EQ(FehlerAusErrno(ENOENT, ordner.filePath(u"fehlt.txt"_s)).Nummer(), 53);
-    EXPECT_EQ(FehlerAusErrno(ENOENT, ordner.filePath(u"fehlt/a.txt"_s)).Nummer(), 76);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "core/text/Dokumentart.h"
 #include "Zeilenname.h"
+#include "core/text/Editortext.h"
 
 #include "QtAusgabe.h"
 

@@ -94,8 +94,6 @@ private Q_SLOTS:
         // a+1 a+2 CR LF a+1 a+2 -> but CR sits on slot 2 and LF on slot 0.
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("bc\nca"));
         QCOMPARE(F().Text1->AnsiText(), std::string("bc\r\nca"));
-        QCOMPARE(F().SchluesselTabelle().SchluesselLaenge, std::int16_t(2));
-        QCOMPARE(F().SchluesselTabelle().Verschiebung, (std::vector<std::int16_t>{1, 2, 0}));
     }
 
     void schluesselbuchstabeGehoertZumSchluessel()

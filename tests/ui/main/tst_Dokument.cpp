@@ -4,8 +4,8 @@
 #include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
+#include "core/dokument/DateiFehler.h"
 #include "core/text/Datei.h"
-#include "core/text/DateiFehler.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
@@ -964,7 +964,7 @@ private Q_SLOTS:
             try {
                 SchreibeDatei(ziel, std::string(100000, 'k'));
             } catch (const DateiFehler& fehler) {
-                code = fehler.Nummer();
+                code = static_cast<int>(fehler.Nummer());
             } catch (...) {
                 code = 255;
             }
@@ -973,7 +973,7 @@ private Q_SLOTS:
         int status = 0;
         QCOMPARE(::waitpid(kind, &status, 0), kind);
         QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), Fehlernummer::KeinSpeicherplatz);
+        QCOMPARE(WEXITSTATUS(status), static_cast<int>(Fehlernummer::KeinSpeicherplatz));
         QCOMPARE(Lies(ziel), QByteArray("alter Inhalt\r\n"));
         QCOMPARE(QDir(m_Ordner->path()).entryList(QDir::AllEntries | QDir::Hidden), dateien);
     }

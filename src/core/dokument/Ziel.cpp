@@ -1,4 +1,6 @@
-#include "cli/Ziel.h"
+#include "core/dokument/Ziel.h"
+
+#include "core/dokument/Pfad.h"
 
 #include <cerrno>
 #include <climits>
@@ -6,7 +8,7 @@
 #include <optional>
 #include <unistd.h>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -63,7 +65,7 @@ int PruefeDeskriptor(int fd)
 
 // The kernel's rule for links in a sticky, world-writable folder such as /tmp
 // (fs.protected_symlinks): only the link's owner or the folder's owner may follow it. We
-// read links ourselves here, so we keep that rule ourselves.
+// read links ourselves here, so we keep that rule ourselves, whatever the sysctl says.
 bool DarfFolgen(const std::string& verweis, const struct stat& info)
 {
     struct stat ordner
@@ -78,22 +80,13 @@ bool DarfFolgen(const std::string& verweis, const struct stat& info)
 
 } // namespace
 
-std::string Ordner(const std::string& pfad)
-{
-    const auto schnitt = pfad.rfind('/');
-    if (schnitt == std::string::npos) {
-        return ".";
-    }
-    return schnitt == 0 ? "/" : pfad.substr(0, schnitt);
-}
-
-Ziel LoeseZielAuf(const std::string& pfad, int& fehler)
+Ziel LoeseZielAuf(const std::string& pfad, int& fehler, bool deskriptoren)
 {
     fehler = 0;
     Ziel ziel;
     ziel.pfad = pfad;
     for (int verweise = 0;; ++verweise) {
-        if (const auto n = EigenerDeskriptor(ziel.pfad)) {
+        if (const auto n = deskriptoren ? EigenerDeskriptor(ziel.pfad) : std::nullopt) {
             ziel.art = Ziel::Art::Deskriptor;
             ziel.fd = *n;
             fehler = PruefeDeskriptor(*n);
@@ -145,4 +138,4 @@ Ziel LoeseZielAuf(const std::string& pfad, int& fehler)
     return ziel;
 }
 
-} // namespace velmora::cli
+} // namespace velmora

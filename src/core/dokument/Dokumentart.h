@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
-#include <string>
 #include <string_view>
 
 namespace velmora {
 
+// How the bytes of a text stand for its characters: one byte a character, or UTF-8.
 enum class Kodierung { Windows1252, Utf8 };
 enum class Zeilenende { CrLf, Lf };
 
@@ -31,14 +28,9 @@ std::string_view Zeilenumbruch(Zeilenende umbruch);
 // LF and no CR LF pair, else CR LF (also for a text without any line break).
 Dokumentart ErkenneDokumentart(std::string_view bytes);
 
-// The document's bytes, byte order mark included, as the editor shows them: line breaks of
-// the document's kind as lines, a lone CR or LF of the other kind as a visible stand-in.
-QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art);
-// The way back; a character that the encoding cannot hold becomes '?'.
-std::string EditorZuDokument(QStringView editorText, const Dokumentart& art);
-
-// The document's characters with its line breaks as they are (for printing); without the
-// byte order mark.
-QString DokumentAlsText(std::string_view bytes, const Dokumentart& art);
+// Whether bytes read as UTF-8 with at least one character of several bytes; with
+// abgeschnitten, a character cut off at the very end (a window into a longer text) does not
+// count against it.
+bool SiehtAusWieUtf8(std::string_view bytes, bool abgeschnitten = false);
 
 } // namespace velmora

@@ -1,62 +1,8 @@
-#include "core/text/Dokumentart.h"
+#include "core/text/Editortext.h"
 
-#include "core/cipher/Utf8Lauf.h"
 #include "core/text/Ansi.h"
 
 namespace velmora {
-
-namespace {
-
-constexpr std::string_view SichtbaresCRUtf8 = "\xE2\x90\x8D";
-constexpr std::string_view SichtbaresLFUtf8 = "\xE2\x90\x8A";
-
-} // namespace
-
-std::string_view Zeilenumbruch(Zeilenende umbruch)
-{
-    return umbruch == Zeilenende::Lf ? std::string_view("\n") : std::string_view("\r\n");
-}
-
-Dokumentart ErkenneDokumentart(std::string_view bytes)
-{
-    Dokumentart art;
-    bool crlf = false;
-    bool lf = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            lf = true;
-            if (i > 0 && bytes[i - 1] == '\r') {
-                crlf = true;
-                break;
-            }
-        }
-    }
-    if (lf && !crlf) {
-        art.Umbruch = Zeilenende::Lf;
-    }
-
-    const bool bom = bytes.substr(0, Utf8Bom.size()) == Utf8Bom;
-    bool mehrbytig = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = Utf8Laenge(bytes.substr(i));
-        if (n == 0) {
-            return art;
-        }
-        mehrbytig = mehrbytig || n > 1;
-        i += n;
-    }
-    // A file that holds the stand-ins themselves could not tell them from lone line-break
-    // bytes; as Windows-1252 every byte of it survives.
-    if (bytes.find(SichtbaresCRUtf8) != std::string_view::npos ||
-        bytes.find(SichtbaresLFUtf8) != std::string_view::npos) {
-        return art;
-    }
-    if (mehrbytig || bom) {
-        art.Zeichen = Kodierung::Utf8;
-        art.MitBom = bom;
-    }
-    return art;
-}
 
 QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art)
 {

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <string>
 
-namespace velmora::cli {
+namespace velmora {
 
 // Holds back the ending signals while the temporary file and its record are out of step, and
 // while a file is rewritten in place, so that no signal leaves it half old, half new.
@@ -25,4 +25,4 @@ void MeldeTemp(const std::string& pfad);
 // The file is gone or renamed, or stays on purpose. Call under a Sperre.
 void VergissTemp() noexcept;
 
-} // namespace velmora::cli
+} // namespace velmora

@@ -1,11 +1,12 @@
-#include "cli/Signale.h"
+#include "core/dokument/Signale.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -109,12 +110,12 @@ void RichteEin()
 Sperre::Sperre()
 {
     const sigset_t menge = Endsignale();
-    ::sigprocmask(SIG_BLOCK, &menge, &m_Vorher);
+    ::pthread_sigmask(SIG_BLOCK, &menge, &m_Vorher);
 }
 
 Sperre::~Sperre()
 {
-    ::sigprocmask(SIG_SETMASK, &m_Vorher, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &m_Vorher, nullptr);
 }
 
 void MeldeTemp(const std::string& pfad)
@@ -135,4 +136,4 @@ void VergissTemp() noexcept
     g_HatTemp = 0;
 }
 
-} // namespace velmora::cli
+} // namespace velmora
