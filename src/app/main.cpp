@@ -11,9 +11,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -36,18 +38,30 @@ int main(int argc, char* argv[])
         return std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1));
     };
     velmora::Startwunsch wunsch;
+    std::string fehlerOhneQt;
     try {
         wunsch = velmora::LeseBefehlszeile(argumente());
-    } catch (const velmora::Befehlszeilenfehler&) {
+    } catch (const velmora::Befehlszeilenfehler& fehler) {
         // Possibly one of Qt's options such as "-platform"; judged once Qt has taken those.
+        fehlerOhneQt = fehler.what();
     }
-    if (wunsch.Hilfe) {
-        std::fputs(velmora::StartHilfetext, stdout);
+    if (wunsch.Hilfe || wunsch.Version) {
+        if (wunsch.Hilfe) {
+            std::fputs(velmora::StartHilfetext, stdout);
+        } else {
+            std::printf("velmora %s\n", velmora::ProgrammVersion);
+        }
+        // A full disk or a closed pipe must not pass for a help that was shown.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fputs("velmora: Die Ausgabe kann nicht geschrieben werden.\n", stderr);
+            return 1;
+        }
         return 0;
     }
-    if (wunsch.Version) {
-        std::printf("velmora %s\n", velmora::ProgrammVersion);
-        return 0;
+    // Without a display Qt takes no option of its own: a wrong one is named, not the display.
+    if (!HatAnzeige() && !fehlerOhneQt.empty()) {
+        std::fprintf(stderr, "velmora: %s\n", fehlerOhneQt.c_str());
+        return 2;
     }
     if (!HatAnzeige()) {
         std::fputs("velmora: Keine grafische Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY "
@@ -55,6 +69,9 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    // Past a file size limit a save then fails with EFBIG like a full disk, and the text stays,
+    // instead of the process dying with the text unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     try {
         wunsch = velmora::LeseBefehlszeile(argumente());

@@ -19,5 +19,8 @@ ohne=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 pruefe help 0 "Aufruf: velmora [DATEI]" "${ohne[@]}" "$VELMORA" --help
 pruefe version 0 "velmora $VERSION" "${ohne[@]}" "$VELMORA" --version
 pruefe unknown 2 "Unbekannte Option „--bunt“" env QT_QPA_PLATFORM=offscreen "$VELMORA" --bunt
+pruefe unknown-without-display 2 "Unbekannte Option „--bunt“" "${ohne[@]}" "$VELMORA" --bunt
+pruefe help-to-full-device 1 "kann nicht geschrieben werden" sh -c '"$@" >/dev/full' - "${ohne[@]}" "$VELMORA" --help
+pruefe version-to-full-device 1 "kann nicht geschrieben werden" sh -c '"$@" >/dev/full' - "${ohne[@]}" "$VELMORA" --version
 pruefe two-files 2 "nur eine Datei" env QT_QPA_PLATFORM=offscreen "$VELMORA" a.txt b.txt
 exit $fehler
