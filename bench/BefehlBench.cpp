@@ -74,7 +74,7 @@ void BM_Lesen(benchmark::State& state)
     fenster.show();
     fenster.Text1->ErsetzeText(BeispielText(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fenster.Text1->AnsiText());
+        benchmark::DoNotOptimize(fenster.Text1->DokumentBytes());
     }
 }
 

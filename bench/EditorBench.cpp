@@ -80,7 +80,7 @@ void BM_Taste(benchmark::State& state)
         f.Taste(Qt::Key_Backspace, QStringLiteral("\b"));
         state.ResumeTiming();
     }
-    if (f.fenster.Text1->AnsiLaenge() != velmora::EditorFeld::GroessterText - 1) {
+    if (f.fenster.Text1->DokumentLaenge() != velmora::EditorFeld::GroessterText - 1) {
         state.SkipWithError("the key did not reach the editor");
     }
     state.SetLabel(Name(form));
@@ -95,7 +95,7 @@ void BM_Verschluesseln(benchmark::State& state)
         f.fenster.cmdCode->click();
         QCoreApplication::processEvents();
     }
-    state.counters["kept steps"] = f.fenster.Text1->SchritteZurueck();
+    state.counters["kept steps"] = f.fenster.TextVerlauf().SchritteZurueck();
     state.SetLabel(Name(form));
 }
 

@@ -38,14 +38,13 @@ void Dokument::NeuerText()
     m_AktuellerPfad = NeuerPfad.toString();
     m_TextDatei.clear();
     m_TitelMitPfad = true;
+    m_Art = {};
 }
 
-void Dokument::DateiGelesen(const QString& pfad)
+void Dokument::DateiGelesen(const QString& pfad, const Dokumentart& art)
 {
-    m_DialogDateiname = pfad;
-    m_AktuellerPfad = pfad;
-    m_TextDatei = pfad;
-    m_TitelMitPfad = true;
+    GespeichertUnter(pfad);
+    m_Art = art;
 }
 
 void Dokument::OeffnenAbgebrochen() {}
@@ -59,7 +58,10 @@ void Dokument::Gespeichert() {}
 
 void Dokument::GespeichertUnter(const QString& pfad)
 {
-    DateiGelesen(pfad);
+    m_DialogDateiname = pfad;
+    m_AktuellerPfad = pfad;
+    m_TextDatei = pfad;
+    m_TitelMitPfad = true;
 }
 
 std::optional<QString> Dokument::FrageLoeschen()
@@ -81,6 +83,7 @@ void Dokument::DateiGeloescht()
 {
     m_TextDatei.clear();
     m_TitelMitPfad = false;
+    m_Art = {};
 }
 
 void Dokument::LoeschenFehlgeschlagen() {}

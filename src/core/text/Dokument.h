@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dokument/Dokumentart.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,9 +10,10 @@
 namespace velmora {
 
 // What the main window knows about the file behind its text: the current path, the file
-// name last confirmed in a file dialog, and the file the text was read from or last written
-// to. Each document command ends in one of the transitions below; the caption follows from
-// the state, so the window shows it from here and keeps no copy of its own.
+// name last confirmed in a file dialog, the file the text was read from or last written to,
+// and the document's kind (encoding, line ends), which says how the text is written. Each document
+// command ends in one of the transitions below; the caption follows from the state, so the window
+// shows it from here and keeps no copy of its own.
 class Dokument
 {
 public:
@@ -22,6 +25,10 @@ public:
     // Empty for a text that belongs to no file.
     const QString& TextDatei() const { return m_TextDatei; }
     QString Titel() const;
+    const Dokumentart& Art() const { return m_Art; }
+    // The text moves to another kind: a pure-ASCII file into which a character beyond ASCII
+    // came is stored in UTF-8 from then on.
+    void SetzeArt(const Dokumentart& art) { m_Art = art; }
 
     // Where Save writes without asking: the text's own file while it is the current path.
     // None for a new text, or one whose file Delete took away or swapped for another name.
@@ -30,11 +37,11 @@ public:
     // the dialog file name once there is one.
     QString SpeichernVorschlag() const;
 
-    // New: an empty text under the path of a new text.
+    // New: an empty text under the path of a new text, Windows-1252 with CR LF.
     void NeuerText();
 
-    // Open.
-    void DateiGelesen(const QString& pfad);
+    // Open: the file's bytes were read as a document of that kind.
+    void DateiGelesen(const QString& pfad, const Dokumentart& art = {});
     void OeffnenAbgebrochen();
     // The dialog confirmed the file, but it could not be read.
     void LesenFehlgeschlagen(const QString& pfad);
@@ -58,6 +65,7 @@ private:
     QString m_TextDatei;
     // The caption names the current path; at start and after a deletion it is the bare title.
     bool m_TitelMitPfad = false;
+    Dokumentart m_Art;
 };
 
 } // namespace velmora

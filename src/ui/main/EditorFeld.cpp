@@ -1,6 +1,7 @@
 #include "ui/main/EditorFeld.h"
 
 #include "core/text/Ansi.h"
+#include "core/text/Dokument.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,17 +17,8 @@ namespace velmora {
 
 namespace {
 
-// What a kept document costs, estimated: its text in UTF-16 and the bookkeeping of each line.
-constexpr qsizetype BytesJeZeichen = 2;
-constexpr qsizetype BytesJeZeile = 160;
-
-qsizetype Kosten(const QTextDocument& dokument)
-{
-    return BytesJeZeichen * dokument.characterCount() + BytesJeZeile * dokument.blockCount();
-}
-
 // Bytes a filtered input adds once saved in the document's kind.
-qsizetype DokumentBytes(QStringView text, const Dokumentart& art)
+qsizetype BytesVon(QStringView text, const Dokumentart& art)
 {
     const qsizetype umbrueche = text.count(u'\n') + text.count(QChar::ParagraphSeparator);
     const qsizetype zusatz = art.Umbruch == Zeilenende::CrLf ? umbrueche : 0;
@@ -83,7 +75,8 @@ bool IstZeilenumbruchTaste(const QKeyEvent& taste)
 
 const QString EditorFeld::ErsatzSchrift = QStringLiteral("Symbola");
 
-EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
+EditorFeld::EditorFeld(const Dokument& dokument, Verlauf& verlauf, QWidget* eltern)
+    : QPlainTextEdit(eltern), m_Dokument(dokument), m_Verlauf(verlauf)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -98,26 +91,31 @@ EditorFeld::EditorFeld(QWidget* eltern) : QPlainTextEdit(eltern)
     setFont(schrift);
 }
 
-std::string EditorFeld::AnsiText() const
+const Dokumentart& EditorFeld::Art() const
 {
-    // toPlainText() would turn a no-break space into a blank; the raw text keeps it.
-    return EditorZuDokument(document()->toRawText(), m_Art);
+    return m_Dokument.Art();
 }
 
-qsizetype EditorFeld::AnsiLaenge() const
+std::string EditorFeld::DokumentBytes() const
 {
-    if (m_Art.Zeichen == Kodierung::Utf8) {
-        return static_cast<qsizetype>(AnsiText().size());
+    // toPlainText() would turn a no-break space into a blank; the raw text keeps it.
+    return EditorZuDokument(document()->toRawText(), Art());
+}
+
+qsizetype EditorFeld::DokumentLaenge() const
+{
+    if (Art().Zeichen == Kodierung::Utf8) {
+        return static_cast<qsizetype>(DokumentBytes().size());
     }
     // Every line break but the document's last is CR LF, one more byte than its character.
     const qsizetype umbrueche =
-        m_Art.Umbruch == Zeilenende::CrLf ? document()->blockCount() - 1 : 0;
+        Art().Umbruch == Zeilenende::CrLf ? document()->blockCount() - 1 : 0;
     return document()->characterCount() - 1 + umbrueche;
 }
 
 QString EditorFeld::Bereinige(QStringView eingabe) const
 {
-    return BereinigeEingabe(eingabe, m_Art.Zeichen);
+    return BereinigeEingabe(eingabe, Art().Zeichen);
 }
 
 bool EditorFeld::IstLeer() const
@@ -139,13 +137,13 @@ QTextDocument* EditorFeld::NeuesDokument()
     return dokument;
 }
 
-EditorFeld::Stand EditorFeld::Merke() const
+Verlauf::Stand EditorFeld::Merke() const
 {
     const QTextCursor cursor = textCursor();
     return {document(), cursor.anchor(), cursor.position(), verticalScrollBar()->value()};
 }
 
-void EditorFeld::Zeige(const Stand& stand)
+void EditorFeld::Zeige(const Verlauf::Stand& stand)
 {
     const QScopedValueRollback intern(m_Intern, true);
     stand.Dokument->setDefaultFont(font());
@@ -167,85 +165,49 @@ void EditorFeld::Zeige(const Stand& stand)
     verticalScrollBar()->setValue(stand.Bildlauf);
 }
 
-void EditorFeld::Verwirf(std::deque<Stand>& staende)
+void EditorFeld::LadeText(std::string_view bytes)
 {
-    for (const Stand& stand : staende) {
-        delete stand.Dokument;
-    }
-    staende.clear();
-}
-
-qsizetype EditorFeld::VerlaufsKosten() const
-{
-    qsizetype summe = 0;
-    for (const auto* staende : {&m_Zurueck, &m_Vor}) {
-        for (const Stand& stand : *staende) {
-            summe += Kosten(*stand.Dokument);
-        }
-    }
-    return summe;
-}
-
-void EditorFeld::HalteBudget()
-{
-    qsizetype summe = VerlaufsKosten();
-    while (summe > VerlaufsBudget && !m_Zurueck.empty()) {
-        summe -= Kosten(*m_Zurueck.front().Dokument);
-        delete m_Zurueck.front().Dokument;
-        m_Zurueck.pop_front();
-    }
-}
-
-void EditorFeld::LadeText(std::string_view bytes, const Dokumentart& art)
-{
-    Verwirf(m_Zurueck);
-    Verwirf(m_Vor);
-    m_Art = art;
+    m_Verlauf.Leere();
     const QScopedValueRollback intern(m_Intern, true);
-    // Also frees the removed texts that the old history kept.
-    setPlainText(DokumentZuEditor(bytes, art));
+    setPlainText(DokumentZuEditor(bytes, Art()));
 }
 
 void EditorFeld::ErsetzeText(std::string_view bytes)
 {
-    const QString text = DokumentZuEditor(bytes, m_Art);
+    const QString text = DokumentZuEditor(bytes, Art());
     if (text.isEmpty() && IstLeer()) {
         return;
     }
-    Verwirf(m_Vor);
-    m_Zurueck.push_back(Merke());
+    // Shown first, so that the budget never takes the document on screen.
+    const Verlauf::Stand vorher = Merke();
     Zeige({NeuesDokument(), 0, 0, 0});
-    {
-        const QScopedValueRollback intern(m_Intern, true);
-        setPlainText(text);
-    }
-    HalteBudget();
+    m_Verlauf.Transformiert(vorher);
+    const QScopedValueRollback intern(m_Intern, true);
+    setPlainText(text);
 }
 
 void EditorFeld::undo()
 {
-    if (document()->isUndoAvailable() || m_Zurueck.empty()) {
+    if (document()->isUndoAvailable()) {
         const QScopedValueRollback intern(m_Intern, true);
         QPlainTextEdit::undo();
         return;
     }
-    m_Vor.push_back(Merke());
-    const Stand zurueck = m_Zurueck.back();
-    m_Zurueck.pop_back();
-    Zeige(zurueck);
+    if (const auto zurueck = m_Verlauf.Zurueck(Merke())) {
+        Zeige(*zurueck);
+    }
 }
 
 void EditorFeld::redo()
 {
-    if (document()->isRedoAvailable() || m_Vor.empty()) {
+    if (document()->isRedoAvailable()) {
         const QScopedValueRollback intern(m_Intern, true);
         QPlainTextEdit::redo();
         return;
     }
-    m_Zurueck.push_back(Merke());
-    const Stand vor = m_Vor.back();
-    m_Vor.pop_back();
-    Zeige(vor);
+    if (const auto vor = m_Verlauf.Vor(Merke())) {
+        Zeige(*vor);
+    }
 }
 
 void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
@@ -256,8 +218,7 @@ void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
     if (m_Intern) {
         return;
     }
-    // A new edit, as in any editor, ends the way forward.
-    Verwirf(m_Vor);
+    m_Verlauf.Bearbeitet();
     if (hinzu > 0 && !std::exchange(m_PruefungAusstehend, true)) {
         QMetaObject::invokeMethod(this, &EditorFeld::BereinigeNachtraeglich, Qt::QueuedConnection);
     }
@@ -271,7 +232,7 @@ void EditorFeld::NachAenderung(QTextDocument* dokument, int hinzu)
 void EditorFeld::BereinigeNachtraeglich()
 {
     m_PruefungAusstehend = false;
-    if (m_Art.Zeichen == Kodierung::Utf8) {
+    if (Art().Zeichen == Kodierung::Utf8) {
         return;
     }
     const QString roh = document()->toRawText();
@@ -306,8 +267,8 @@ void EditorFeld::BereinigeNachtraeglich()
 bool EditorFeld::Passt(QStringView neu)
 {
     const QTextCursor cursor = textCursor();
-    const qsizetype weg = cursor.hasSelection() ? DokumentBytes(cursor.selectedText(), m_Art) : 0;
-    if (AnsiLaenge() - weg + DokumentBytes(neu, m_Art) <= GroessterText) {
+    const qsizetype weg = cursor.hasSelection() ? BytesVon(cursor.selectedText(), Art()) : 0;
+    if (DokumentLaenge() - weg + BytesVon(neu, Art()) <= GroessterText) {
         return true;
     }
     Q_EMIT ZuLang();

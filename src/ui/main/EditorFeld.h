@@ -2,10 +2,10 @@
 
 #include "core/dokument/Grenzen.h"
 #include "core/text/Editortext.h"
+#include "ui/main/Verlauf.h"
 
 #include <QPlainTextEdit>
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -13,14 +13,12 @@ class QTextDocument;
 
 namespace velmora {
 
-// The editor area: holds only what the document's encoding can store (any character in a
-// UTF-8 document, else what Windows-1252 has), and hands the text to the program as the
-// document's bytes, with its own line breaks (CR LF or LF).
-//
-// Its undo history belongs to one document: loading a text starts a new one. A whole-text
-// transform keeps the document before it whole, with its own typing history, and goes on in
-// a new one; undo and redo cross between them. Those kept documents have a memory budget,
-// past which the oldest go.
+class Dokument;
+
+// The editor area: draws and edits the text of the document it is given, holds only what the
+// document's encoding can store (any character in a UTF-8 document, else what Windows-1252
+// has), and hands the text to the program as the document's bytes, with its own line breaks
+// (CR LF or LF). Undo and redo across whole-text transforms go through the history it is given.
 class EditorFeld : public QPlainTextEdit
 {
     Q_OBJECT
@@ -31,34 +29,23 @@ public:
     // larger than one the editor could open, and one long line still lays out within a key
     // press.
     static constexpr auto GroessterText = static_cast<qsizetype>(GroessteDatei);
-    // Estimated bytes of the documents kept for undoing transforms: 16 MiB, about 200 steps
-    // back over a text at the limit, and a small share of what the program needs anyway.
-    static constexpr qsizetype VerlaufsBudget = 16 * 1024 * 1024;
     // The family the editor falls back to for characters its own font lacks, above all the
     // stand-ins for a lone CR or LF.
     static const QString ErsatzSchrift;
 
-    explicit EditorFeld(QWidget* eltern = nullptr);
+    EditorFeld(const Dokument& dokument, Verlauf& verlauf, QWidget* eltern = nullptr);
 
-    // The text as the document's bytes.
-    std::string AnsiText() const;
-    // The length of AnsiText(), without building it where the encoding allows.
-    qsizetype AnsiLaenge() const;
-    const Dokumentart& Art() const { return m_Art; }
+    // The text as the document's bytes, in the document's kind.
+    std::string DokumentBytes() const;
+    // The length of DokumentBytes(), without building it where the encoding allows.
+    qsizetype DokumentLaenge() const;
     bool IstLeer() const;
 
-    // A text that replaces the document (a file opened, a new text): the undo history starts
-    // afresh and cannot reach the text before.
-    // Its kind stays with the text until the next load; a new text is Windows-1252, CR LF.
-    void LadeText(std::string_view bytes, const Dokumentart& art = {});
+    // A text that replaces the document (a file opened, a new text), in the document's kind:
+    // the undo history starts afresh and cannot reach the text before.
+    void LadeText(std::string_view bytes);
     // A whole-text transform, in the document's own kind: one step of the undo history.
     void ErsetzeText(std::string_view bytes);
-
-    // The transform steps that undo can still go back over, and redo forward over.
-    int SchritteZurueck() const { return static_cast<int>(m_Zurueck.size()); }
-    int SchritteVor() const { return static_cast<int>(m_Vor.size()); }
-    // The estimated bytes of the documents kept for those steps.
-    qsizetype VerlaufsKosten() const;
 
 public Q_SLOTS:
     // Hide QPlainTextEdit's own, which know only the shown document.
@@ -78,27 +65,17 @@ protected:
     void changeEvent(QEvent* ereignis) override;
 
 private:
-    struct Stand
-    {
-        QTextDocument* Dokument;
-        int Anker;
-        int Position;
-        int Bildlauf;
-    };
-
     QTextDocument* NeuesDokument();
     QString Bereinige(QStringView eingabe) const;
-    Stand Merke() const;
-    void Zeige(const Stand& stand);
-    void Verwirf(std::deque<Stand>& staende);
-    void HalteBudget();
+    Verlauf::Stand Merke() const;
+    void Zeige(const Verlauf::Stand& stand);
     bool Passt(QStringView neu);
     void NachAenderung(QTextDocument* dokument, int hinzu);
     void BereinigeNachtraeglich();
+    const Dokumentart& Art() const;
 
-    Dokumentart m_Art;
-    std::deque<Stand> m_Zurueck;
-    std::deque<Stand> m_Vor;
+    const Dokument& m_Dokument;
+    Verlauf& m_Verlauf;
     // Set while the program itself changes the text or walks the history: such a change is
     // no new edit that would end the way forward.
     bool m_Intern = false;

@@ -140,7 +140,7 @@ void frmHaupt::BaueSteuerelemente()
         Line1[l.index] = linie;
     }
 
-    Text1 = new EditorFeld(flaeche);
+    Text1 = new EditorFeld(m_Dokument, m_Verlauf, flaeche);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Textbereich"));
     Text1->setFont(SansSerif());
@@ -441,21 +441,21 @@ void frmHaupt::OeffneHilfe()
 
 void frmHaupt::cmdCode_Click()
 {
-    Befehl(Richtung::Verschluesseln,
-           QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
-           QStringLiteral("Sie müssen einen Schlüssel eingeben!"));
+    Chiffrierbefehl(Richtung::Verschluesseln,
+                    QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
+                    QStringLiteral("Sie müssen einen Schlüssel eingeben!"));
 }
 
 void frmHaupt::cmdDecode_Click()
 {
-    Befehl(Richtung::Entschluesseln, QStringLiteral("Sie müssen eine Datei laden!"),
-           QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"));
+    Chiffrierbefehl(Richtung::Entschluesseln, QStringLiteral("Sie müssen eine Datei laden!"),
+                    QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"));
 }
 
 // The two commands differ only in direction and in the wording of their two checks. An
 // empty text is only a warning: the transform still runs over it.
-void frmHaupt::Befehl(Richtung richtung, const QString& leerMeldung,
-                      const QString& schluesselMeldung)
+void frmHaupt::Chiffrierbefehl(Richtung richtung, const QString& leerMeldung,
+                               const QString& schluesselMeldung)
 {
     Text1->setFocus();
     if (Text1->IstLeer()) {
@@ -463,25 +463,26 @@ void frmHaupt::Befehl(Richtung richtung, const QString& leerMeldung,
     }
     Text1->setFocus();
     if (optNorm->isChecked()) {
-        FuehreAus(richtung, Art::Einfach);
+        WandleText(richtung, Verfahren::Einfach);
     } else if (!txtKey->text().isEmpty()) {
-        FuehreAus(richtung, Art::Sicher);
+        WandleText(richtung, Verfahren::Sicher);
     } else {
         m_Plattform.ZeigeMeldung(this, schluesselMeldung, Stil::Ausrufezeichen, ProgrammName);
     }
 }
 
-void frmHaupt::FuehreAus(Richtung richtung, Art art)
+void frmHaupt::WandleText(Richtung richtung, Verfahren verfahren)
 {
     Sanduhr sanduhr(m_Plattform);
     Chiffre chiffre;
-    chiffre.Einfach = art == Art::Einfach;
+    chiffre.Einfach = verfahren == Verfahren::Einfach;
     if (!chiffre.Einfach) {
         chiffre.Schluesselwort = KodiereAnsi(txtKey->text());
         const std::string buchstabe = KodiereAnsi(txtLetter->text());
         chiffre.Buchstabe = buchstabe.empty() ? 'A' : buchstabe.front();
     }
-    Text1->ErsetzeText(WandleDokument(Text1->AnsiText(), Text1->Art().Zeichen, chiffre, richtung));
+    Text1->ErsetzeText(
+        WandleDokument(Text1->DokumentBytes(), m_Dokument.Art().Zeichen, chiffre, richtung));
 }
 
 // A proposal without a folder ("Neu.txt", or none before the first choice) starts in the
@@ -506,8 +507,8 @@ DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
 
 void frmHaupt::mnuNeu_Click()
 {
-    Text1->LadeText({});
     m_Dokument.NeuerText();
+    Text1->LadeText({});
     ZeigeDokument();
 }
 
@@ -536,8 +537,8 @@ void frmHaupt::LadeDatei(const QString& pfad)
         }
         return;
     }
-    Text1->LadeText(inhalt, ErkenneDokumentart(inhalt));
-    m_Dokument.DateiGelesen(pfad);
+    m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
+    Text1->LadeText(inhalt);
     ZeigeDokument();
 }
 
@@ -610,7 +611,7 @@ void frmHaupt::MeldeZuLang()
 bool frmHaupt::Speichere(const QString& pfad)
 {
     try {
-        SchreibeDatei(pfad, Text1->AnsiText(), Text1->Art().Umbruch);
+        SchreibeDatei(pfad, Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
         return true;
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
@@ -656,7 +657,7 @@ void frmHaupt::cmdDelete_Click()
 
 void frmHaupt::mnuDrucken_Click()
 {
-    const std::string text = Text1->AnsiText();
+    const std::string text = Text1->DokumentBytes();
     if (text.empty()) {
         Text1->setFocus();
         m_Plattform.ZeigeMeldung(this, QStringLiteral("Es ist kein Text vorhanden!"), Stil::Stop,
@@ -664,7 +665,7 @@ void frmHaupt::mnuDrucken_Click()
         return;
     }
     try {
-        DruckeText(m_Plattform.Drucker(), DokumentAlsText(text, Text1->Art()));
+        DruckeText(m_Plattform.Drucker(), DokumentAlsText(text, m_Dokument.Art()));
     } catch (const PlattformFehler& fehler) {
         // A printer that fails ends the command, not the program.
         Text1->setFocus();

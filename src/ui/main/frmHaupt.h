@@ -3,6 +3,7 @@
 #include "core/cipher/SichereChiffre.h"
 #include "core/text/Dokument.h"
 #include "platform/SchriftWahl.h"
+#include "ui/main/Verlauf.h"
 
 #include <QMainWindow>
 
@@ -40,7 +41,10 @@ public:
     QString AktuellerPfad() const;
     // The path last confirmed in the file dialog; Delete acts on it.
     QString DialogDateiname() const { return m_Dokument.DialogDateiname(); }
-    QString HilfeDatei() const { return m_HilfeDatei; }
+    // The document's kind: how its text is written.
+    const Dokumentart& Art() const { return m_Dokument.Art(); }
+    // The undo history across whole-text transforms.
+    const Verlauf& TextVerlauf() const { return m_Verlauf; }
     int HilfeKontext() const { return m_HilfeKontext; }
     // The hover tracker while the window is loaded; nullptr once it is closed.
     modToolTip* ToolTip() const { return m_ToolTip.get(); }
@@ -120,9 +124,10 @@ private:
     void MeldeZuLang();
     void SetzeGroesse();
 
-    enum class Art { Sicher, Einfach };
-    void FuehreAus(Richtung richtung, Art art);
-    void Befehl(Richtung richtung, const QString& leerMeldung, const QString& schluesselMeldung);
+    enum class Verfahren { Sicher, Einfach };
+    void WandleText(Richtung richtung, Verfahren verfahren);
+    void Chiffrierbefehl(Richtung richtung, const QString& leerMeldung,
+                         const QString& schluesselMeldung);
     bool IstFensterKuerzel(const QKeyCombination& taste) const;
     bool IstHilfeTaste(QObject* objekt, QEvent* ereignis) const;
     void OeffneHilfe();
@@ -136,8 +141,9 @@ private:
     // The font dialog's own values: the last confirmed font, before that none at size 8.
     SchriftWahl m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
-    // The path, the dialog file name and the text's own file, from which the caption follows.
+    // The path, the dialog file name, the text's own file and its kind; the caption follows.
     Dokument m_Dokument;
+    Verlauf m_Verlauf;
     bool m_ZuLangGemeldet = false;
 };
 

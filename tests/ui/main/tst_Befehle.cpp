@@ -93,7 +93,7 @@ private Q_SLOTS:
         F().cmdCode->click();
         // a+1 a+2 CR LF a+1 a+2 -> but CR sits on slot 2 and LF on slot 0.
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("bc\nca"));
-        QCOMPARE(F().Text1->AnsiText(), std::string("bc\r\nca"));
+        QCOMPARE(F().Text1->DokumentBytes(), std::string("bc\r\nca"));
     }
 
     void schluesselbuchstabeGehoertZumSchluessel()
@@ -105,7 +105,8 @@ private Q_SLOTS:
         const QString unterM = F().Text1->toPlainText();
 
         Schluessel s;
-        QCOMPARE(F().Text1->AnsiText(), VerschluesseleSicher(s, "Hallo Welt 2026", "KEY", 'M'));
+        QCOMPARE(F().Text1->DokumentBytes(),
+                 VerschluesseleSicher(s, "Hallo Welt 2026", "KEY", 'M'));
         F().cmdDecode->click();
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("Hallo Welt 2026"));
 
@@ -136,13 +137,13 @@ private Q_SLOTS:
         // also through an encryption and decryption.
         std::string bytes = test::AlleBytes();
         F().Text1->ErsetzeText(bytes);
-        QCOMPARE(F().Text1->AnsiText(), bytes);
+        QCOMPARE(F().Text1->DokumentBytes(), bytes);
         F().txtKey->setText(QStringLiteral("QUER"));
         F().cmdCode->click();
         Schluessel s;
-        QCOMPARE(F().Text1->AnsiText(), VerschluesseleSicher(s, bytes, "QUER", 'A'));
+        QCOMPARE(F().Text1->DokumentBytes(), VerschluesseleSicher(s, bytes, "QUER", 'A'));
         F().cmdDecode->click();
-        QCOMPARE(F().Text1->AnsiText(), bytes);
+        QCOMPARE(F().Text1->DokumentBytes(), bytes);
     }
 
     void rueckgaengig()
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setMimeData(daten);
         QTest::keyClick(F().Text1, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("eins\nzwei\ndrei\n??"));
-        QCOMPARE(F().Text1->AnsiText(), std::string("eins\r\nzwei\r\ndrei\r\n??"));
+        QCOMPARE(F().Text1->DokumentBytes(), std::string("eins\r\nzwei\r\ndrei\r\n??"));
     }
 
     void rechteMaustasteZeigtDateimenue_data()
@@ -317,9 +318,9 @@ private Q_SLOTS:
         F().txtKey->setText(QStringLiteral("LANG"));
         F().cmdCode->click();
         Schluessel s;
-        QCOMPARE(F().Text1->AnsiText(), VerschluesseleSicher(s, text, "LANG", 'A'));
+        QCOMPARE(F().Text1->DokumentBytes(), VerschluesseleSicher(s, text, "LANG", 'A'));
         F().cmdDecode->click();
-        QCOMPARE(F().Text1->AnsiText(), text);
+        QCOMPARE(F().Text1->DokumentBytes(), text);
     }
 };
 

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(m_Gesehen,
                  (QStringList{u"Dateiauswahl"_s, u"Textdateien (*.txt)|Cryptdateien (*.cry)"_s,
                               u"qt"_s, u"open"_s}));
-        QCOMPARE(F().Text1->AnsiText(), std::string("Inhalt A"));
+        QCOMPARE(F().Text1->DokumentBytes(), std::string("Inhalt A"));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
         QCOMPARE(F().DialogDateiname(), Pfad(u"a.txt"_s));
 

@@ -149,7 +149,7 @@ private:
     };
     Zustand Jetzt()
     {
-        return {Bytes(F().Text1->AnsiText()), F().AktuellerPfad(), F().windowTitle(),
+        return {Bytes(F().Text1->DokumentBytes()), F().AktuellerPfad(), F().windowTitle(),
                 F().DialogDateiname()};
     }
 
@@ -375,7 +375,7 @@ private Q_SLOTS:
 
         QVERIFY(Schritte(schritte));
 
-        QCOMPARE(Bytes(F().Text1->AnsiText()), text);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), text);
         QCOMPARE(F().AktuellerPfad(), MitOrdner(pfad));
         QCOMPARE(F().windowTitle(), titel);
         QCOMPARE(F().DialogDateiname(), MitOrdner(dialog));
@@ -553,7 +553,7 @@ private Q_SLOTS:
 
         QVERIFY(Schritt(u"oeffne g.txt"_s));
         if (gelesen) {
-            QCOMPARE(Bytes(F().Text1->AnsiText()), inhalt);
+            QCOMPARE(Bytes(F().Text1->DokumentBytes()), inhalt);
             QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - g.txt"));
             QVERIFY(m_Plattform->Meldungen.isEmpty());
             return;
@@ -605,16 +605,16 @@ private Q_SLOTS:
         QVERIFY(Schritt(u"oeffne c.txt"_s));
         QCOMPARE(F().Text1->toPlainText(), angezeigt);
         QCOMPARE(F().Text1->document()->blockCount(), angezeigt.count(u'\n') + 1);
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
 
         // Each byte of a line break takes one slot of the key, as in the file.
         F().txtKey->setText(QStringLiteral("BCD"));
         F().cmdCode->click();
         Schluessel s;
         const std::string verschluesselt = VerschluesseleSicher(s, datei.toStdString(), "BCD", 'A');
-        QCOMPARE(Bytes(F().Text1->AnsiText()), Bytes(verschluesselt));
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), Bytes(verschluesselt));
         F().cmdDecode->click();
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
 
         QTest::keyClick(F().Text1, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Lies(Pfad(u"c.txt"_s)), datei + umbruch);
@@ -645,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(Schreibe(Pfad(u"u.txt"_s), datei));
         QVERIFY(Schritt(u"oeffne u.txt"_s));
         QCOMPARE(F().Text1->toPlainText(), angezeigt);
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
 
         F().txtKey->setText(QStringLiteral("GEHEIM"));
         F().cmdCode->click();
@@ -654,12 +654,12 @@ private Q_SLOTS:
         SichererLauf lauf(s, Richtung::Verschluesseln);
         const std::string verschluesselt =
             WandleUtf8(datei.toStdString(), [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
-        QCOMPARE(Bytes(F().Text1->AnsiText()), Bytes(verschluesselt));
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), Bytes(verschluesselt));
         QVERIFY(!F().Text1->toPlainText().contains(u'?'));
         QVERIFY(Schritt(u"speichere"_s));
         QCOMPARE(Lies(Pfad(u"u.txt"_s)), Bytes(verschluesselt) + umbruch);
         F().cmdDecode->click();
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
 
         // One key press that types the text, as a keyboard layout or compose key sends it.
         const auto Tippe = [this](const QString& text) {
@@ -671,7 +671,7 @@ private Q_SLOTS:
         Tippe(QStringLiteral("\U0001F600"));
         Tippe(QStringLiteral("\u0153"));
         QVERIFY(F().Text1->toPlainText().endsWith(QStringLiteral("\U0001F600\u0153")));
-        QVERIFY(Bytes(F().Text1->AnsiText()).endsWith("\xF0\x9F\x98\x80\xC5\x93"));
+        QVERIFY(Bytes(F().Text1->DokumentBytes()).endsWith("\xF0\x9F\x98\x80\xC5\x93"));
 
         // New: a new text is Windows-1252 again.
         QVERIFY(Schritt(u"neu"_s));
@@ -696,13 +696,13 @@ private Q_SLOTS:
         const QByteArray umbruch = datei.contains("\r\n") || !datei.contains('\n') ? "\r\n" : "\n";
         QVERIFY(Schreibe(Pfad(u"d.cry"_s), datei));
         QVERIFY(Schritt(u"oeffne d.cry"_s));
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
         QVERIFY(Schritt(u"speichere"_s));
         QCOMPARE(Lies(Pfad(u"d.cry"_s)), datei + umbruch);
 
         // Each cycle adds exactly one line break, also at the size limit.
         QVERIFY(Schritt(u"oeffne d.cry"_s));
-        QCOMPARE(Bytes(F().Text1->AnsiText()), datei + umbruch);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei + umbruch);
         QVERIFY(Schritt(u"unter e.txt"_s));
         QCOMPARE(Lies(Pfad(u"e.txt"_s)), datei + umbruch + umbruch);
         // Past 32,767 bytes the file is written, and the user hears that Open will refuse it.
@@ -784,7 +784,7 @@ private Q_SLOTS:
         QVERIFY(Schritte(vorher));
         const QStringList dateienVorher = QDir(m_Ordner->path()).entryList(QDir::Files);
         const Zustand zustand = Jetzt();
-        const QByteArray text = Bytes(F().Text1->AnsiText());
+        const QByteArray text = Bytes(F().Text1->DokumentBytes());
         QVERIFY(text.endsWith("abc"));
 
         const auto speichere = [&] {
@@ -823,7 +823,7 @@ private Q_SLOTS:
         QTest::keyClicks(F().Text1, u"d"_s);
         speichere();
         QCOMPARE(m_Plattform->SpeichernFragen.size(), 2);
-        QCOMPARE(Lies(Pfad(u"neu.cry"_s)), Bytes(F().Text1->AnsiText()) + "\r\n");
+        QCOMPARE(Lies(Pfad(u"neu.cry"_s)), Bytes(F().Text1->DokumentBytes()) + "\r\n");
         QVERIFY(!QFileInfo::exists(NeuImProgrammordner()));
     }
 
@@ -1008,7 +1008,7 @@ private Q_SLOTS:
         QTest::keyClick(F().Text1, Qt::Key_Z);
         QTest::keyClick(F().Text1, Qt::Key(taste), Qt::ControlModifier);
         QCOMPARE(F().windowTitle(), titel);
-        QCOMPARE(Bytes(F().Text1->AnsiText()), text);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), text);
         QCOMPARE(Lies(Pfad(u"a.txt"_s)), inhaltA);
         QCOMPARE(Meldungen(), QStringList{meldungen}.replaceInStrings(u"%D"_s, m_Ordner->path()));
     }

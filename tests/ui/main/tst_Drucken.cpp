@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QStringList, zeilen);
         QFETCH(int, seiten);
         F().Text1->ErsetzeText(ansi.toStdString());
-        const std::string vorher = F().Text1->AnsiText();
+        const std::string vorher = F().Text1->DokumentBytes();
         const QString titel = F().windowTitle();
         F().txtKey->setFocus();
 
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_Pdf));
         QCOMPARE(LiesZeilen(m_Pdf), zeilen);
         QCOMPARE(LiesPdf(m_Pdf).Seiten.size(), seiten);
-        QCOMPARE(F().Text1->AnsiText(), vorher);
+        QCOMPARE(F().Text1->DokumentBytes(), vorher);
         QCOMPARE(F().windowTitle(), titel);
         QCOMPARE(F().AktuellerPfad(), QString());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().Text1));
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{meldung});
         QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Stop);
         QCOMPARE(m_Plattform->Meldungen[0].Titel, FehlerTitel);
-        QCOMPARE(F().Text1->AnsiText(), std::string("Geheim\r\n123"));
+        QCOMPARE(F().Text1->DokumentBytes(), std::string("Geheim\r\n123"));
         QVERIFY(F().isVisible());
         QCOMPARE(m_Plattform->Beendet, 0);
         QWidget* fokus = befehl == u"mnuDrucken"_s ? static_cast<QWidget*>(F().Text1) : F().txtKey;

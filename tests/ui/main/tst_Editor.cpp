@@ -142,9 +142,9 @@ private Q_SLOTS:
         GibEin(weg, eingabe, Qt::KeyboardModifiers(tasten));
         QTRY_COMPARE(E().toPlainText(), gezeigt);
         // What is shown is what is saved, and a transform there and back changes nothing.
-        QCOMPARE(DekodiereAnsi(E().AnsiText()),
+        QCOMPARE(DekodiereAnsi(E().DokumentBytes()),
                  QString(gezeigt).replace(u'\n', QStringLiteral("\r\n")));
-        QCOMPARE(E().AnsiLaenge(), qsizetype(E().AnsiText().size()));
+        QCOMPARE(E().DokumentLaenge(), qsizetype(E().DokumentBytes().size()));
         F().txtKey->setText(QStringLiteral("KEY"));
         F().cmdCode->click();
         F().cmdDecode->click();
@@ -158,7 +158,7 @@ private Q_SLOTS:
         // Undo back to the empty start never shows a character that would save otherwise.
         for (int i = 0; i < 20 && !E().IstLeer(); ++i) {
             E().undo();
-            QCOMPARE(DekodiereAnsi(E().AnsiText()),
+            QCOMPARE(DekodiereAnsi(E().DokumentBytes()),
                      E().toPlainText().replace(u'\n', QStringLiteral("\r\n")));
         }
         QVERIFY(E().IstLeer());
@@ -202,12 +202,12 @@ private Q_SLOTS:
         QFETCH(bool, angenommen);
 
         E().LadeText(TextMitBytes(vorher, true));
-        QCOMPARE(E().AnsiLaenge(), vorher);
+        QCOMPARE(E().DokumentLaenge(), vorher);
         QTextCursor cursor = E().textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, markiert);
         E().setTextCursor(cursor);
-        const std::string alt = E().AnsiText();
+        const std::string alt = E().DokumentBytes();
 
         if (eingabe.startsWith(u'\r')) {
             E().setFocus();
@@ -221,18 +221,18 @@ private Q_SLOTS:
         }
 
         if (angenommen) {
-            QVERIFY(E().AnsiText() != alt);
-            QVERIFY(E().AnsiLaenge() <= EditorFeld::GroessterText);
+            QVERIFY(E().DokumentBytes() != alt);
+            QVERIFY(E().DokumentLaenge() <= EditorFeld::GroessterText);
             QCoreApplication::processEvents();
             QCOMPARE(m_Plattform->MeldungsTexte(), QStringList());
         } else {
-            QVERIFY(E().AnsiText() == alt);
+            QVERIFY(E().DokumentBytes() == alt);
             QTRY_COMPARE(m_Plattform->MeldungsTexte(), QStringList{ZuLang});
             QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Ausrufezeichen);
             QCOMPARE(m_Plattform->Meldungen[0].Titel, QStringLiteral("Velmora"));
         }
         // Counted as saved: a line break is two bytes however it came.
-        QCOMPARE(E().AnsiLaenge(), qsizetype(E().AnsiText().size()));
+        QCOMPARE(E().DokumentLaenge(), qsizetype(E().DokumentBytes().size()));
     }
 
     void grenzeMeldetEinmalJeAnsage()
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_Plattform->MeldungsTexte(), QStringList{ZuLang});
         QTest::keyClick(&E(), Qt::Key_Y);
         QTRY_COMPARE(m_Plattform->MeldungsTexte(), (QStringList{ZuLang, ZuLang}));
-        QCOMPARE(E().AnsiLaenge(), EditorFeld::GroessterText);
+        QCOMPARE(E().DokumentLaenge(), EditorFeld::GroessterText);
     }
 
     void verlaufHaeltSeinBudget()
@@ -268,33 +268,34 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i) {
             F().cmdCode->click();
             staende.push_back(VerschluesseleSicher(schluessel, staende.back(), "KEY", 'A'));
-            QVERIFY(E().VerlaufsKosten() <= EditorFeld::VerlaufsBudget);
-            behalten = std::max(behalten, E().SchritteZurueck());
+            QVERIFY(m_Fenster->TextVerlauf().Kosten() <= Verlauf::Budget);
+            behalten = std::max(behalten, m_Fenster->TextVerlauf().SchritteZurueck());
             // Stop once the oldest steps have gone for a while.
-            if (E().SchritteZurueck() + 20 < i) {
+            if (m_Fenster->TextVerlauf().SchritteZurueck() + 20 < i) {
                 break;
             }
         }
         const int gemacht = static_cast<int>(staende.size()) - 1;
-        QVERIFY2(E().SchritteZurueck() < gemacht, "the budget never took a step");
-        QVERIFY(E().SchritteZurueck() >= 2);
-        QCOMPARE(E().SchritteZurueck(), behalten);
+        QVERIFY2(m_Fenster->TextVerlauf().SchritteZurueck() < gemacht,
+                 "the budget never took a step");
+        QVERIFY(m_Fenster->TextVerlauf().SchritteZurueck() >= 2);
+        QCOMPARE(m_Fenster->TextVerlauf().SchritteZurueck(), behalten);
         // The kept documents are all there is: none is left behind unreachable.
         QCOMPARE(E().findChildren<QTextDocument*>().size(), qsizetype(behalten + 1));
 
         // Undo walks back over the newest steps in order and stops at the oldest kept one.
-        QCOMPARE(E().AnsiText(), staende.back());
+        QCOMPARE(E().DokumentBytes(), staende.back());
         for (int i = 1; i <= behalten + 3; ++i) {
             QTest::keySequence(&E(), QKeySequence::Undo);
             const int erwartet = gemacht - std::min(i, behalten);
-            QVERIFY2(E().AnsiText() == staende[static_cast<std::size_t>(erwartet)],
+            QVERIFY2(E().DokumentBytes() == staende[static_cast<std::size_t>(erwartet)],
                      qPrintable(QStringLiteral("undo %1").arg(i)));
         }
-        QCOMPARE(E().SchritteVor(), behalten);
+        QCOMPARE(m_Fenster->TextVerlauf().SchritteVor(), behalten);
         for (int i = 0; i < behalten; ++i) {
             QTest::keySequence(&E(), QKeySequence::Redo);
         }
-        QVERIFY(E().AnsiText() == staende.back());
+        QVERIFY(E().DokumentBytes() == staende.back());
         QCOMPARE(E().findChildren<QTextDocument*>().size(), qsizetype(behalten + 1));
     }
 
@@ -325,9 +326,9 @@ private Q_SLOTS:
         QTest::keySequence(&E(), QKeySequence::Undo);
         QTest::keySequence(&E(), QKeySequence::Undo);
         QCOMPARE(E().toPlainText(), QStringLiteral("abc"));
-        QCOMPARE(E().SchritteVor(), 1);
+        QCOMPARE(m_Fenster->TextVerlauf().SchritteVor(), 1);
         QTest::keyClicks(&E(), u"d"_s);
-        QCOMPARE(E().SchritteVor(), 0);
+        QCOMPARE(m_Fenster->TextVerlauf().SchritteVor(), 0);
         QTest::keySequence(&E(), QKeySequence::Redo);
         QCOMPARE(E().toPlainText(), QStringLiteral("abcd"));
         QCOMPARE(E().findChildren<QTextDocument*>().size(), qsizetype(1));

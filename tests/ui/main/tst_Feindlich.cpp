@@ -92,7 +92,7 @@ private Q_SLOTS:
         }
         plattform.OeffnenAntworten.enqueue(vorher);
         fenster.OeffneDatei();
-        QCOMPARE(fenster.Text1->AnsiText(), std::string("vorher\r\n"));
+        QCOMPARE(fenster.Text1->DokumentBytes(), std::string("vorher\r\n"));
 
         QString ziel = ordner.filePath(u"ziel.txt"_s);
         const auto schreibe = [](const QString& pfad, const QByteArray& bytes) {
@@ -142,14 +142,14 @@ private Q_SLOTS:
         QCOMPARE(fenster.DialogDateiname(), ziel);
         switch (ausgang) {
         case Ausgang::Gelesen:
-            QCOMPARE(fenster.Text1->AnsiText(), inhalt.toStdString());
+            QCOMPARE(fenster.Text1->DokumentBytes(), inhalt.toStdString());
             QCOMPARE(fenster.AktuellerPfad(), ziel);
             QCOMPARE(fenster.windowTitle(), QStringLiteral("Velmora  - ziel.txt"));
             QVERIFY(plattform.Meldungen.isEmpty());
             break;
         case Ausgang::Still:
         case Ausgang::ZuGross:
-            QCOMPARE(fenster.Text1->AnsiText(), std::string("vorher\r\n"));
+            QCOMPARE(fenster.Text1->DokumentBytes(), std::string("vorher\r\n"));
             QCOMPARE(fenster.AktuellerPfad(), vorher);
             QCOMPARE(fenster.windowTitle(), QStringLiteral("Velmora  - vorher.txt"));
             QCOMPARE(plattform.MeldungsTexte(),

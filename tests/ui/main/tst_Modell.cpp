@@ -314,7 +314,7 @@ private:
         }
         QVERIFY2(gleich, qPrintable(kontext() + u"\n  messages: "_s + gezeigt.join(u" / "_s) +
                                     u"\n  expected: "_s + erwartet.join(u" / "_s)));
-        QVERIFY2(F().Text1->AnsiText() == m_Modell.editor,
+        QVERIFY2(F().Text1->DokumentBytes() == m_Modell.editor,
                  qPrintable(kontext() + u" (editor text)"_s));
         QVERIFY2(F().AktuellerPfad() == m_Modell.pfad,
                  qPrintable(kontext() + u" (current path)"_s));

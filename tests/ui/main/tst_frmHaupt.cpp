@@ -47,7 +47,6 @@ private Q_SLOTS:
         QVERIFY(!f.optNorm->isChecked());
         QVERIFY(f.Rahmen2->isEnabled());
         QCOMPARE(f.AktuellerPfad(), QString());
-        QCOMPARE(f.HilfeDatei(), QStringLiteral("Velmora.hlp"));
         QCOMPARE(f.HilfeKontext(), 1000);
         QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
 
