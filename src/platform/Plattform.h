@@ -23,6 +23,9 @@ enum class Stil : int {
     Stop = 16,                 // OK, stop icon
     Ausrufezeichen = 48,       // OK, warning icon
     JaNeinAusrufezeichen = 52, // Yes and No, warning icon, Yes the default
+    // Yes and No, warning icon, No the default (+256, the second button): for a question
+    // whose Yes can cost the user data.
+    JaNeinAusrufezeichenNein = 308,
 };
 
 enum class Mauszeiger : int { Standard = 0, Sanduhr = 11 };

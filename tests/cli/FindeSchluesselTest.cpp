@@ -189,8 +189,8 @@ TEST(FindKeyUtf8, OneSlotACharacter)
     Schluessel schluessel;
     BildeSchluessel(schluessel, "KAFFEE", 'B');
     SichererLauf lauf(schluessel, Richtung::Verschluesseln);
-    const std::string geheim =
-        WandleUtf8(klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
+    const std::string geheim = WandleStellvertreter(
+        klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
 
     const Ergebnis ergebnis =
         Starte({.argumente = {"find-key", "--encoding", "utf-8", "--decrypt"}, .eingabe = geheim});
@@ -285,8 +285,8 @@ TEST(NoConfidentKeyMessage, SuggestsUtf8ForAUtf8Text)
     Schluessel schluessel;
     BildeSchluessel(schluessel, "UMLAUTE", 'C');
     SichererLauf lauf(schluessel, Richtung::Verschluesseln);
-    const std::string geheim =
-        WandleUtf8(klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
+    const std::string geheim = WandleStellvertreter(
+        klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
     const Ergebnis ergebnis = Starte({.argumente = {"find-key"}, .eingabe = geheim});
     EXPECT_EQ(ergebnis.status, 3) << ergebnis.aus;
     EXPECT_NE(ergebnis.fehler.find(" Der Text sieht nach UTF-8 aus: --encoding utf-8 versuchen.\n"),

@@ -76,13 +76,13 @@ struct Chiffre
     std::string Utf8(const std::string& text, Richtung richtung) const
     {
         if (wort.empty()) {
-            return WandleUtf8(
+            return WandleStellvertreter(
                 text, [richtung](char* p, std::size_t n) { WandleEinfach(p, n, richtung); });
         }
         Schluessel schluessel;
         BildeSchluessel(schluessel, wort, buchstabe);
         SichererLauf lauf(schluessel, richtung);
-        return WandleUtf8(text, [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        return WandleStellvertreter(text, [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
     }
 };
 

@@ -16,7 +16,15 @@ Antwort FakePlattform::ZeigeMeldung(QWidget*, const QString& text, velmora::Stil
     if (!MeldungsAntworten.isEmpty()) {
         return MeldungsAntworten.dequeue();
     }
-    return stil == velmora::Stil::JaNeinAusrufezeichen ? Antwort::Ja : Antwort::Ok;
+    // The default button, as Return would choose it.
+    switch (stil) {
+    case velmora::Stil::JaNeinAusrufezeichen:
+        return Antwort::Ja;
+    case velmora::Stil::JaNeinAusrufezeichenNein:
+        return Antwort::Nein;
+    default:
+        return Antwort::Ok;
+    }
 }
 
 void FakePlattform::SetzeMauszeiger(velmora::Mauszeiger zeiger)

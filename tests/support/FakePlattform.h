@@ -29,7 +29,7 @@ public:
     };
 
     QVector<Meldung> Meldungen;
-    QQueue<Antwort> MeldungsAntworten; // empty: Ok, or Ja for a Yes/No question
+    QQueue<Antwort> MeldungsAntworten; // empty: the default button (Ok, Ja, or Nein for 308)
     std::function<void(const Meldung&)> BeiMeldung;
 
     QVector<velmora::Mauszeiger> Zeigerwechsel;

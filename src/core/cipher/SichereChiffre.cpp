@@ -120,8 +120,8 @@ void SichererLauf::Wandle(char* daten, std::size_t anzahl)
     m_Index = (m_Index + anzahl % periode) % periode;
 }
 
-vektor::Utf8Fortschritt SichererLauf::WandleUtf8(const unsigned char* text, std::size_t anzahl,
-                                                 unsigned char* aus)
+vektor::Utf8Fortschritt SichererLauf::WandleUtf8Direkt(const unsigned char* text,
+                                                       std::size_t anzahl, unsigned char* aus)
 {
     const std::size_t periode = m_Tabellen.size();
     const auto weit =

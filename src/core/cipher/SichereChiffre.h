@@ -41,8 +41,8 @@ public:
     void WandleSkalar(char* daten, std::size_t anzahl);
     // Straight from UTF-8 text to aus, one key slot a character, as far as the vector kernel
     // gets (see vektor::WandleSicherUtf8); the key index moves on by the characters taken.
-    vektor::Utf8Fortschritt WandleUtf8(const unsigned char* text, std::size_t anzahl,
-                                       unsigned char* aus);
+    vektor::Utf8Fortschritt WandleUtf8Direkt(const unsigned char* text, std::size_t anzahl,
+                                             unsigned char* aus);
 
 private:
     std::vector<std::array<unsigned char, 256>> m_Tabellen;

@@ -120,7 +120,7 @@ Utf8Lauf Utf8Lauf::Sicher(SichererLauf& lauf)
 {
     return Utf8Lauf([&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); },
                     [&lauf](const unsigned char* text, std::size_t n, unsigned char* aus) {
-                        return lauf.WandleUtf8(text, n, aus);
+                        return lauf.WandleUtf8Direkt(text, n, aus);
                     });
 }
 
@@ -315,12 +315,12 @@ void Utf8Lauf::WandleGanzeZeichenweise(std::string_view text, unsigned char*& zi
     ziel += aus.size();
 }
 
-std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler)
+std::string WandleStellvertreter(std::string_view text, const Utf8Lauf::Bytewandler& wandler)
 {
-    return WandleUtf8(text, Utf8Lauf(wandler));
+    return WandleUtf8Text(text, Utf8Lauf(wandler));
 }
 
-std::string WandleUtf8(std::string_view text, Utf8Lauf lauf)
+std::string WandleUtf8Text(std::string_view text, Utf8Lauf lauf)
 {
     std::string aus;
     lauf.Wandle(text, aus);

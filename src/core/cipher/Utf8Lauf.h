@@ -77,9 +77,9 @@ private:
 };
 
 // A whole text at once, through the stand-ins only.
-std::string WandleUtf8(std::string_view text, const Utf8Lauf::Bytewandler& wandler);
+std::string WandleStellvertreter(std::string_view text, const Utf8Lauf::Bytewandler& wandler);
 // A whole text at once through the runner, which has seen nothing yet.
-std::string WandleUtf8(std::string_view text, Utf8Lauf lauf);
+std::string WandleUtf8Text(std::string_view text, Utf8Lauf lauf);
 
 // The length of the well-formed UTF-8 character at the start of text: 1 to 4, or 0 where
 // it is not one (a stray byte, a surrogate, an overlong form, or cut off at the end).

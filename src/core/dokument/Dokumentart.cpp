@@ -6,9 +6,11 @@ namespace velmora {
 
 namespace {
 
-// The editor's stand-ins for a lone CR and LF, in UTF-8.
-constexpr std::string_view SichtbaresCRUtf8 = "\xE2\x90\x8D";
-constexpr std::string_view SichtbaresLFUtf8 = "\xE2\x90\x8A";
+// What the editor shows in place of other characters: a lone CR and LF (U+240D, U+240A),
+// and the noncharacters U+FDD2 to U+FDD5 that stand in for separators Qt would break at.
+constexpr std::string_view StellvertreterUtf8[] = {
+    "\xE2\x90\x8D", "\xE2\x90\x8A", "\xEF\xB7\x92", "\xEF\xB7\x93", "\xEF\xB7\x94", "\xEF\xB7\x95",
+};
 
 } // namespace
 
@@ -53,11 +55,12 @@ Dokumentart ErkenneDokumentart(std::string_view bytes)
     if (!SiehtAusWieUtf8(bytes)) {
         return art;
     }
-    // A file that holds the stand-ins themselves could not tell them from lone line-break
-    // bytes; as Windows-1252 every byte of it survives.
-    if (bytes.find(SichtbaresCRUtf8) != std::string_view::npos ||
-        bytes.find(SichtbaresLFUtf8) != std::string_view::npos) {
-        return art;
+    // A file that holds the stand-ins themselves could not tell them from what they stand
+    // for; as Windows-1252 every byte of it survives.
+    for (const std::string_view stellvertreter : StellvertreterUtf8) {
+        if (bytes.find(stellvertreter) != std::string_view::npos) {
+            return art;
+        }
     }
     art.Zeichen = Kodierung::Utf8;
     art.MitBom = bytes.starts_with(Utf8Bom);

@@ -1,5 +1,7 @@
 #include "core/text/Ansi.h"
 
+#include "core/text/Editortext.h"
+
 #include "core/cipher/Windows1252.h"
 
 #include <QHash>
@@ -183,7 +185,7 @@ QString BereinigeEingabe(QStringView text, Kodierung zeichen)
             ergebnis.append(c);
             ergebnis.append(text[++i]);
         } else if (alles && !c.isSurrogate()) {
-            ergebnis.append(c);
+            ergebnis.append(QChar(EditorStandIn(c.unicode())));
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             // One character outside the basic plane is one '?', not two.
             ergebnis.append(QLatin1Char('?'));

@@ -39,6 +39,7 @@ void Dokument::NeuerText()
     m_TextDatei.clear();
     m_TitelMitPfad = true;
     m_Art = {};
+    m_Stand.reset();
 }
 
 void Dokument::DateiGelesen(const QString& pfad, const Dokumentart& art)
@@ -84,6 +85,7 @@ void Dokument::DateiGeloescht()
     m_TextDatei.clear();
     m_TitelMitPfad = false;
     m_Art = {};
+    m_Stand.reset();
 }
 
 void Dokument::LoeschenFehlgeschlagen() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument/Dateistand.h"
 #include "core/dokument/Dokumentart.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ public:
     // the dialog file name once there is one.
     QString SpeichernVorschlag() const;
 
+    // The text's own file as it was when last read or written; none for a new text.
+    const std::optional<Dateistand>& Stand() const { return m_Stand; }
+    void MerkeStand(std::optional<Dateistand> stand) { m_Stand = stand; }
+
     // New: an empty text under the path of a new text, Windows-1252 with CR LF.
     void NeuerText();
 
@@ -66,6 +71,7 @@ private:
     // The caption names the current path; at start and after a deletion it is the bare title.
     bool m_TitelMitPfad = false;
     Dokumentart m_Art;
+    std::optional<Dateistand> m_Stand;
 };
 
 } // namespace velmora

@@ -4,6 +4,29 @@
 
 namespace velmora {
 
+namespace {
+
+// Characters of a file that Qt's text document would take as its own breaks or frame marks;
+// in the editor each stands in as a noncharacter of its own, and the way back restores it.
+constexpr char16_t EigeneZeichen[][2] = {
+    {u'\u2028', u'\uFDD2'}, // line separator
+    {u'\u2029', u'\uFDD3'}, // paragraph separator
+    {u'\uFDD0', u'\uFDD4'}, // Qt's start of a frame
+    {u'\uFDD1', u'\uFDD5'}, // Qt's end of a frame
+};
+
+} // namespace
+
+char16_t EditorStandIn(char16_t zeichen)
+{
+    for (const auto& paar : EigeneZeichen) {
+        if (paar[0] == zeichen) {
+            return paar[1];
+        }
+    }
+    return zeichen;
+}
+
 QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art)
 {
     if (art.Zeichen == Kodierung::Windows1252) {
@@ -27,7 +50,7 @@ QString DokumentZuEditor(std::string_view bytes, const Dokumentart& art)
         } else if (c == u'\n' && art.Umbruch == Zeilenende::CrLf) {
             text.append(QChar(SichtbaresLF));
         } else {
-            text.append(c);
+            text.append(QChar(EditorStandIn(c.unicode())));
         }
     }
     return text;
@@ -75,6 +98,18 @@ std::string EditorZuDokument(QStringView editorText, const Dokumentart& art)
             break;
         case SichtbaresLF:
             ersatz = "\n";
+            break;
+        case u'\uFDD2':
+            ersatz = "\u2028";
+            break;
+        case u'\uFDD3':
+            ersatz = "\u2029";
+            break;
+        case u'\uFDD4':
+            ersatz = "\uFDD0";
+            break;
+        case u'\uFDD5':
+            ersatz = "\uFDD1";
             break;
         default:
             continue;

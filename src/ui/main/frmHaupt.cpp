@@ -1,5 +1,7 @@
 #include "ui/main/frmHaupt.h"
 
+#include "core/dokument/Dateiersatz.h"
+#include "core/dokument/Dateistand.h"
 #include "core/dokument/Dokumentwandler.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
@@ -538,6 +540,7 @@ void frmHaupt::LadeDatei(const QString& pfad)
         return;
     }
     m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
+    m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
     Text1->LadeText(inhalt);
     ZeigeDokument();
 }
@@ -552,10 +555,9 @@ void frmHaupt::mnuSpeichern_Click()
         SpeichereUnter();
         return;
     }
-    if (Speichere(*ziel)) {
+    if (DarfUeberschreiben(*ziel) && Speichere(*ziel)) {
         m_Dokument.Gespeichert();
         ZeigeDokument();
-        WarneVorGroesse(*ziel);
     }
 }
 
@@ -574,27 +576,30 @@ void frmHaupt::SpeichereUnter()
     }
     m_Dokument.GespeichertUnter(*wahl);
     ZeigeDokument();
-    WarneVorGroesse(*wahl);
 }
 
-// The writer appends a line break: a text at the editor's limit makes a file that Open refuses.
-// It is written all the same; the user hears it now rather than at the next Open.
-void frmHaupt::WarneVorGroesse(const QString& pfad)
+// Save writes the text's own file without asking; another window or program that changed,
+// replaced or locked the file since it was read or written here would lose its work unseen.
+// A file that is gone is written anew, as before.
+bool frmHaupt::DarfUeberschreiben(const QString& pfad)
 {
-    // The file as written, with the line break the writer appended.
-    const QFileInfo datei(pfad);
-    const qint64 groesse = datei.isFile() ? datei.size() : 0;
-    if (groesse <= static_cast<qint64>(GroessteDatei)) {
-        return;
+    const std::string name = Systempfad(pfad);
+    const std::optional<Dateistand> jetzt = LiesDateistand(name);
+    QString grund;
+    if (IstGesperrt(name)) {
+        grund = QStringLiteral("Die Datei %1 ist gerade von einem anderen Programm gesperrt.");
+    } else if (m_Dokument.Stand() && jetzt && !(*jetzt == *m_Dokument.Stand())) {
+        grund = QStringLiteral("Die Datei %1 wurde seit dem Öffnen oder letzten Speichern von "
+                               "einem anderen Programm geändert.");
     }
-    const QLocale deutsch(QLocale::German);
-    m_Plattform.ZeigeMeldung(
-        this,
-        QStringLiteral("Die Datei ist gespeichert. Mit %1 Byte ist sie aber zu groß, um sie "
-                       "hier wieder zu öffnen; das geht bis %2 Byte.")
-            .arg(deutsch.toString(groesse),
-                 deutsch.toString(static_cast<qlonglong>(GroessteDatei))),
-        Stil::Ausrufezeichen, ProgrammName);
+    if (grund.isEmpty()) {
+        return true;
+    }
+    return m_Plattform.ZeigeMeldung(
+               this,
+               grund.arg(pfad) + QStringLiteral(" Soll sie trotzdem mit diesem Text "
+                                                "überschrieben werden?"),
+               Stil::JaNeinAusrufezeichenNein, QStringLiteral("Achtung!")) == Antwort::Ja;
 }
 
 void frmHaupt::MeldeZuLang()
@@ -608,16 +613,33 @@ void frmHaupt::MeldeZuLang()
     m_ZuLangGemeldet = false;
 }
 
+// A file that Open would refuse is written only when the user says so, before anything
+// changes on disk.
 bool frmHaupt::Speichere(const QString& pfad)
 {
+    const std::string inhalt = DateiInhalt(Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
+    if (inhalt.size() > GroessteDatei) {
+        const QLocale deutsch(QLocale::German);
+        const Antwort antwort = m_Plattform.ZeigeMeldung(
+            this,
+            QStringLiteral("Mit %1 Byte wird die Datei zu groß, um sie hier wieder zu öffnen; "
+                           "das geht bis %2 Byte. Trotzdem speichern?")
+                .arg(deutsch.toString(static_cast<qulonglong>(inhalt.size())),
+                     deutsch.toString(static_cast<qulonglong>(GroessteDatei))),
+            Stil::JaNeinAusrufezeichenNein, ProgrammName);
+        if (antwort != Antwort::Ja) {
+            return false;
+        }
+    }
     try {
-        SchreibeDatei(pfad, Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
-        return true;
+        SchreibeBytes(Systempfad(pfad), inhalt);
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
                                  FehlerTitel);
         return false;
     }
+    m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
+    return true;
 }
 
 void frmHaupt::cmdDelete_Click()

@@ -120,7 +120,7 @@ private:
     DateiDialogWunsch DialogWunsch(const QString& vorschlag) const;
     void SpeichereUnter();
     bool Speichere(const QString& pfad);
-    void WarneVorGroesse(const QString& pfad);
+    bool DarfUeberschreiben(const QString& pfad);
     void MeldeZuLang();
     void SetzeGroesse();
 

@@ -38,12 +38,12 @@ Schluessel SchluesselAus(std::string_view wort, char buchstabe)
 std::string Sicher(std::string_view utf8, const Schluessel& s, Richtung r)
 {
     SichererLauf lauf(s, r);
-    return WandleUtf8(utf8, [&](char* p, std::size_t n) { lauf.Wandle(p, n); });
+    return WandleStellvertreter(utf8, [&](char* p, std::size_t n) { lauf.Wandle(p, n); });
 }
 
 std::string Einfach(std::string_view utf8, Richtung r)
 {
-    return WandleUtf8(utf8, [r](char* p, std::size_t n) { WandleEinfach(p, n, r); });
+    return WandleStellvertreter(utf8, [r](char* p, std::size_t n) { WandleEinfach(p, n, r); });
 }
 
 struct GleichFall

@@ -361,11 +361,11 @@ TEST_P(VectorKernel, StraightWayMatchesTheCharacterWalk)
             const std::string text = fuell.substr(0, vor) + art + fuell + art + fuell.substr(vor);
             for (const auto richtung : Richtungen) {
                 SichererLauf lauf(schluessel, richtung);
-                ASSERT_TRUE(Gleich(WandleUtf8(text, Utf8Lauf::Sicher(lauf)),
+                ASSERT_TRUE(Gleich(WandleUtf8Text(text, Utf8Lauf::Sicher(lauf)),
                                    NachZeichen(text, schluessel, richtung, false)))
                     << name << " after " << vor << " bytes, period " << periode << ", "
                     << Name(richtung);
-                ASSERT_TRUE(Gleich(WandleUtf8(text, Utf8Lauf::Einfach(richtung)),
+                ASSERT_TRUE(Gleich(WandleUtf8Text(text, Utf8Lauf::Einfach(richtung)),
                                    NachZeichen(text, schluessel, richtung, true)))
                     << name << " after " << vor << " bytes, simple " << Name(richtung);
             }
@@ -405,9 +405,10 @@ TEST_P(VectorKernel, StraightWayTakesWholeVectorsWhereItCan)
     const std::string text =
         std::string(500, 'a') + "\xC3\xA4\xE2\x80\x9E" + std::string(500, 'a') + "0";
     std::string aus(2 * text.size(), '\0');
-    const auto weit = SichererLauf(schluessel, Richtung::Verschluesseln)
-                          .WandleUtf8(reinterpret_cast<const unsigned char*>(text.data()),
-                                      text.size(), reinterpret_cast<unsigned char*>(aus.data()));
+    const auto weit =
+        SichererLauf(schluessel, Richtung::Verschluesseln)
+            .WandleUtf8Direkt(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                              reinterpret_cast<unsigned char*>(aus.data()));
     if ((GetParam().ziel & (HWY_AVX3_DL | HWY_AVX3 | HWY_AVX2)) != 0) {
         // All but the last vector, which the caller finishes one character at a time; the two
         // characters of five bytes count as two.

@@ -24,7 +24,9 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -634,6 +636,9 @@ private Q_SLOTS:
                                   << QStringLiteral("Liebe Grüße aus Köln, 12 Uhr\n") << QByteArray("\n");
         QTest::newRow("BOM, CR LF") << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC 5\r\n\xF0\x9F\x98\x80 ok")
                                   << QStringLiteral("€ 5\n\U0001F600 ok") << QByteArray("\r\n");
+        // Characters Qt's text document would take as breaks or frame marks stay what they are.
+        QTest::newRow("separators") << QByteArray("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xEF\xB7\x90" "d\xEF\xB7\x91" "e \xC3\xA4\n")
+                                  << QStringLiteral("a\uFDD2b\uFDD3c\uFDD4d\uFDD5e ä\n") << QByteArray("\n");
         // clang-format on
     }
 
@@ -652,8 +657,8 @@ private Q_SLOTS:
         Schluessel s;
         BildeSchluessel(s, "GEHEIM", 'A');
         SichererLauf lauf(s, Richtung::Verschluesseln);
-        const std::string verschluesselt =
-            WandleUtf8(datei.toStdString(), [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
+        const std::string verschluesselt = WandleStellvertreter(
+            datei.toStdString(), [&lauf](char* p, std::size_t n) { lauf.Wandle(p, n); });
         QCOMPARE(Bytes(F().Text1->DokumentBytes()), Bytes(verschluesselt));
         QVERIFY(!F().Text1->toPlainText().contains(u'?'));
         QVERIFY(Schritt(u"speichere"_s));
@@ -703,62 +708,190 @@ private Q_SLOTS:
         // Each cycle adds exactly one line break, also at the size limit.
         QVERIFY(Schritt(u"oeffne d.cry"_s));
         QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei + umbruch);
+        // Past 32,767 bytes the user is asked first, as Open would refuse the file.
+        const qsizetype groesse = datei.size() + 2 * umbruch.size();
+        m_Plattform->MeldungsAntworten.enqueue(Antwort::Ja);
         QVERIFY(Schritt(u"unter e.txt"_s));
         QCOMPARE(Lies(Pfad(u"e.txt"_s)), datei + umbruch + umbruch);
-        // Past 32,767 bytes the file is written, and the user hears that Open will refuse it.
-        const qsizetype groesse = datei.size() + 2 * umbruch.size();
-        const QStringList warnung{
-            QStringLiteral("48|Velmora|Text1|Die Datei ist gespeichert. Mit %1 Byte ist sie aber "
-                           "zu groß, um sie hier wieder zu öffnen; das geht bis 32.767 Byte.")
+        const QStringList frage{
+            QStringLiteral("308|Velmora|Text1|Mit %1 Byte wird die Datei zu groß, um sie hier "
+                           "wieder zu öffnen; das geht bis 32.767 Byte. Trotzdem speichern?")
                 .arg(QLocale(QLocale::German).toString(groesse))};
-        QCOMPARE(Meldungen(), groesse > 32767 ? warnung : QStringList{});
+        QCOMPARE(Meldungen(), groesse > 32767 ? frage : QStringList{});
+        m_Plattform->MeldungsAntworten.clear();
     }
 
-    // A save past 32,767 bytes is written all the same, and then the user hears that Open
-    // will refuse the file.
-    void warnungNachSpeichern_data()
+    // A save past 32,767 bytes would make a file that Open refuses: the user is asked first,
+    // No the default, and No leaves the file as it was.
+    void frageVorZuGrosserDatei_data()
     {
         QTest::addColumn<int>("bytes"); // the text's bytes; the file gets CR LF more
         QTest::addColumn<QString>("weg");
-        QTest::addColumn<QString>("groesse"); // in the message; empty: no message
+        QTest::addColumn<QString>("groesse"); // in the question; empty: no question
+        QTest::addColumn<bool>("ja");
         // clang-format off
-        QTest::newRow("Save, 32,767 bytes written")     << 32765 << "speichere" << "";
-        QTest::newRow("Save, 32,768 bytes written")     << 32766 << "speichere" << "32.768";
-        QTest::newRow("Save As, 32,769 bytes written")  << 32767 << "unter w2.txt" << "32.769";
-        QTest::newRow("Save As, a small text")          << 10    << "unter w2.txt" << "";
+        QTest::newRow("Save, 32,767 bytes")            << 32765 << "speichere"    << ""       << false;
+        QTest::newRow("Save, 32,768 bytes, No")        << 32766 << "speichere"    << "32.768" << false;
+        QTest::newRow("Save, 32,768 bytes, Yes")       << 32766 << "speichere"    << "32.768" << true;
+        QTest::newRow("Save As, 32,769 bytes, No")     << 32767 << "unter w2.txt" << "32.769" << false;
+        QTest::newRow("Save As, 32,769 bytes, Yes")    << 32767 << "unter w2.txt" << "32.769" << true;
+        QTest::newRow("Save As, a small text")         << 10    << "unter w2.txt" << ""       << false;
         // clang-format on
     }
 
-    void warnungNachSpeichern()
+    void frageVorZuGrosserDatei()
     {
         QFETCH(int, bytes);
         QFETCH(QString, weg);
         QFETCH(QString, groesse);
+        QFETCH(bool, ja);
         QVERIFY(Schreibe(Pfad(u"w.txt"_s), QByteArray(bytes, 'w')));
         QVERIFY(Schritt(u"oeffne w.txt"_s));
         const QString ziel =
             Pfad(weg.section(u' ', 1).isEmpty() ? u"w.txt"_s : weg.section(u' ', 1));
-        qsizetype geschrieben = -1;
-        QString titel;
+        const QByteArray vorher = Lies(ziel);
+        QByteArray waehrendDerFrage;
         m_Plattform->BeiMeldung = [&](const test::FakePlattform::Meldung&) {
-            geschrieben = Lies(ziel).size();
-            titel = F().windowTitle();
+            waehrendDerFrage = Lies(ziel);
         };
+        if (ja) {
+            m_Plattform->MeldungsAntworten.enqueue(Antwort::Ja);
+        }
 
         QVERIFY(Schritt(weg));
-        QCOMPARE(Lies(ziel), QByteArray(bytes, 'w') + "\r\n");
         if (groesse.isEmpty()) {
             QCOMPARE(Meldungen(), QStringList());
+            QCOMPARE(Lies(ziel), QByteArray(bytes, 'w') + "\r\n");
             return;
         }
         QCOMPARE(Meldungen(),
-                 QStringList{QStringLiteral("48|Velmora|Text1|Die Datei ist gespeichert. Mit %1 "
-                                            "Byte ist sie aber zu groß, um sie hier wieder zu "
-                                            "öffnen; das geht bis 32.767 Byte.")
+                 QStringList{QStringLiteral("308|Velmora|Text1|Mit %1 Byte wird die Datei zu "
+                                            "groß, um sie hier wieder zu öffnen; das geht bis "
+                                            "32.767 Byte. Trotzdem speichern?")
                                  .arg(groesse)});
-        // Said once the file is there and the caption names it.
-        QCOMPARE(geschrieben, qsizetype(bytes + 2));
-        QCOMPARE(titel, QStringLiteral("Velmora  - ") + QFileInfo(ziel).fileName());
+        // Asked before anything was written.
+        QCOMPARE(waehrendDerFrage, vorher);
+        QCOMPARE(Lies(ziel), ja ? QByteArray(bytes, 'w') + "\r\n" : vorher);
+        QCOMPARE(F().windowTitle(),
+                 QStringLiteral("Velmora  - ") + (ja ? QFileInfo(ziel).fileName() : u"w.txt"_s));
+    }
+
+    // Save writes the text's own file without a dialog: where another window or program
+    // changed, replaced or locked it since it was read or written here, the user is
+    // asked first, No the default; No leaves the file and the text as they are.
+    void fremdeAenderung_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<bool>("ja");
+        QTest::addColumn<QString>("grund"); // in the question; empty: no question
+        const QString geaendert = QStringLiteral("wurde seit dem Öffnen oder letzten Speichern "
+                                                 "von einem anderen Programm geändert.");
+        const QString gesperrt = QStringLiteral("ist gerade von einem anderen Programm gesperrt.");
+        // clang-format off
+        QTest::newRow("unchanged")                       << "keine"       << false << "";
+        QTest::newRow("only the mode changed")           << "rechte"      << false << "";
+        QTest::newRow("rewritten, No")                   << "schreibe"    << false << geaendert;
+        QTest::newRow("rewritten, Yes")                  << "schreibe"    << true  << geaendert;
+        QTest::newRow("a newer file moved over it")      << "ersetze"     << false << geaendert;
+        QTest::newRow("same size, another time")         << "zeit"        << false << geaendert;
+        QTest::newRow("removed: written anew")           << "loesche"     << false << "";
+        QTest::newRow("appended under flock")            << "flock"       << false << gesperrt;
+        QTest::newRow("a POSIX write lock")              << "fcntl"       << false << gesperrt;
+        // clang-format on
+    }
+
+    void fremdeAenderung()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(bool, ja);
+        QFETCH(QString, grund);
+        const QString pfad = Pfad(u"f.txt"_s);
+        const QByteArray name = QFile::encodeName(pfad);
+        QVERIFY(Schreibe(pfad, "Brief\r\n"));
+        QVERIFY(Schritt(u"oeffne f.txt"_s));
+        F().txtKey->setText(QStringLiteral("KEY"));
+        QTest::keyClick(F().Text1, Qt::Key_V, Qt::ControlModifier);
+        const QString text = F().Text1->toPlainText();
+
+        int sperre = -1;
+        QByteArray fremd = "Brief\r\n";
+        if (aenderung == u"rechte") {
+            QCOMPARE(::chmod(name.constData(), 0600), 0);
+        } else if (aenderung == u"schreibe") {
+            fremd = "von nebenan\r\n";
+            QVERIFY(Schreibe(pfad, fremd));
+        } else if (aenderung == u"ersetze") {
+            fremd = "neuere Fassung\r\n";
+            QVERIFY(Schreibe(Pfad(u"neu.tmp"_s), fremd));
+            QCOMPARE(::rename(QFile::encodeName(Pfad(u"neu.tmp"_s)).constData(), name.constData()),
+                     0);
+        } else if (aenderung == u"zeit") {
+            const timespec zeiten[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
+        } else if (aenderung == u"loesche") {
+            QVERIFY(QFile::remove(pfad));
+        } else if (aenderung == u"flock" || aenderung == u"fcntl") {
+            sperre = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+            QVERIFY(sperre >= 0);
+            if (aenderung == u"flock") {
+                QCOMPARE(::flock(sperre, LOCK_EX), 0);
+                QCOMPARE(::write(sperre, "Zeile\r\n", 7), ssize_t(7));
+                fremd += "Zeile\r\n";
+            }
+        }
+        pid_t halter = -1;
+        int bereit[2] = {-1, -1};
+        // A POSIX lock of our own process would not stand in our way: a child holds it.
+        if (aenderung == u"fcntl") {
+            QCOMPARE(::pipe(bereit), 0);
+            halter = ::fork();
+            if (halter == 0) {
+                struct flock schloss
+                {
+                };
+                schloss.l_type = F_WRLCK;
+                schloss.l_whence = SEEK_SET;
+                ::fcntl(sperre, F_SETLK, &schloss);
+                [[maybe_unused]] const auto n = ::write(bereit[1], "x", 1);
+                ::pause();
+                ::_exit(0);
+            }
+            char zeichen = 0;
+            QCOMPARE(::read(bereit[0], &zeichen, 1), ssize_t(1));
+        }
+        if (ja) {
+            m_Plattform->MeldungsAntworten.enqueue(Antwort::Ja);
+        }
+
+        QVERIFY(Schritt(u"speichere"_s));
+
+        if (halter > 0) {
+            ::kill(halter, SIGKILL);
+            ::waitpid(halter, nullptr, 0);
+            ::close(bereit[0]);
+            ::close(bereit[1]);
+        }
+        if (sperre >= 0) {
+            ::close(sperre);
+        }
+        const QByteArray gespeichert = Lies(pfad);
+        QCOMPARE(F().Text1->toPlainText(), text);
+        if (grund.isEmpty()) {
+            QCOMPARE(Meldungen(), QStringList());
+            QCOMPARE(gespeichert, Bytes(F().Text1->DokumentBytes()) + "\r\n");
+            return;
+        }
+        QCOMPARE(Meldungen(),
+                 QStringList{QStringLiteral("308|Achtung!|Text1|Die Datei ") + pfad + u' ' + grund +
+                             QStringLiteral(" Soll sie trotzdem mit diesem Text "
+                                            "überschrieben werden?")});
+        QCOMPARE(gespeichert, ja ? Bytes(F().Text1->DokumentBytes()) + "\r\n" : fremd);
+        // After a save the file is ours again: the next save asks nothing.
+        if (ja) {
+            m_Plattform->Meldungen.clear();
+            QVERIFY(Schritt(u"speichere"_s));
+            QCOMPARE(Meldungen(), QStringList());
+        }
     }
 
     void speichernOhneDatei_data()
