@@ -22,7 +22,7 @@ PAKETE_DEB=(dpkg-dev file lintian)
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils xclip
+    xvfb xauth xdotool x11-utils xclip libx11-dev
     qt6-wayland weston openbox wmctrl
     adwaita-qt6
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin dbus-session-bus-common

@@ -1,5 +1,7 @@
 #include "cli/Abbruch.h"
 
+#include "cli/Argumente.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -68,7 +70,7 @@ std::string Benenne(const std::string& pfad, const char* art, const char* standa
     if (pfad == "-") {
         return standardName;
     }
-    return std::string(art) + " „" + pfad + "“";
+    return std::string(art) + " " + Zitat(pfad);
 }
 
 } // namespace velmora::cli

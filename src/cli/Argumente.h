@@ -13,8 +13,11 @@ namespace velmora::cli {
 // Throws Abbruch with status Aufruffehler.
 [[noreturn]] void Falsch(const std::string& meldung);
 
-// „wert“
+// „wert“ for a message: control characters and bytes that are not UTF-8 escaped (\x1b, \n),
+// so that a name cannot steer the terminal, and a long value cut to its start and end.
 std::string Zitat(std::string_view wert);
+// The same, whole: for a name the user must be able to find again.
+std::string ZitatGanz(std::string_view wert);
 
 // ASCII letters in lower case, for values that may be given in any case.
 std::string Klein(std::string_view wert);

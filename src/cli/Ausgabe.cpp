@@ -1,6 +1,7 @@
 #include "cli/Ausgabe.h"
 
 #include "cli/Abbruch.h"
+#include "cli/Argumente.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -88,7 +89,7 @@ void Ausgabe::Scheitere(const DateiFehler& fehler) const
     if (!fehler.Rest().empty()) {
         throw Abbruch(EinAusgabeFehler,
                       name + " ist nur zum Teil geschrieben: " + Grund(fehler.Errno()) +
-                          "; das vollständige Ergebnis liegt in „" + fehler.Rest() + "“");
+                          "; das vollständige Ergebnis liegt in " + ZitatGanz(fehler.Rest()));
     }
     throw Abbruch(EinAusgabeFehler, name + " " + Was(fehler.Bei()) + ": " + Grund(fehler.Errno()));
 }

@@ -12,12 +12,10 @@ kein_fenster() { [ "$(anzahl_fenster "$1")" -eq 0 ]; }
 zwei_fenster() { [ "$(anzahl_fenster "$1")" -ge 2 ]; }
 titel() { xdotool getwindowname "$HAUPT"; }
 
+hat_titel() { [ "$(titel)" = "$1" ]; }
+
 pruefe_titel() {
-    for _ in $(seq 1 50); do
-        [ "$(titel)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fehler "caption is '$(titel)', expected '$1'"
+    bis -t 5 hat_titel "$1" || fehler "caption is '$(titel)', expected '$1'"
 }
 
 # oeffne_dialog TASTE...: opens the file dialog with the given keys, one after the other,
@@ -38,10 +36,7 @@ waehle_datei() {
     tippe "$1"
     for _ in 1 2 3; do
         taste Return
-        for _ in $(seq 1 30); do
-            kein_fenster "$DIALOG_TITEL" && break 2
-            sleep 0.1
-        done
+        bis -t 3 kein_fenster "$DIALOG_TITEL" && break
     done
     kein_fenster "$DIALOG_TITEL" || fehler "the file dialog did not accept '$1'"
     fokussiere "$HAUPT"

@@ -41,14 +41,14 @@ pruefe_hilfe "F1 in the editor"
 # The menu item: Alt+H opens the help menu, I runs "&Inhalt       F1".
 fokussiere "$HAUPT"
 taste alt+h
-sleep 0.3
+warte_auf "the help menu" offenes_menue
 taste i
 pruefe_hilfe "the menu item"
 
 # F1 while the help menu is open.
 fokussiere "$HAUPT"
 taste alt+h
-sleep 0.3
+warte_auf "the help menu" offenes_menue
 taste F1
 pruefe_hilfe "F1 in the open menu"
 

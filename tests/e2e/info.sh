@@ -38,7 +38,8 @@ pruefe_info_fenster() { # ID
 (cd "$ARBEIT" && exec "$VELMORA") &
 VELMORA_PID=$!
 warte_auf "a window of the program" hat_fenster_von_velmora
-sleep 1 # time for a second window to appear if the program wrongly showed one
+# Once the program answers from its event loop, every window its start showed is mapped.
+warte_auf_velmora
 FENSTER=$(fenster_von_velmora)
 [ "$(wc -l <<<"$FENSTER")" -eq 1 ] || fehler "windows at start: $FENSTER"
 ! hat_fenster Velmora || fehler "the main window is shown at start"
@@ -61,7 +62,7 @@ tippe "Geheim 42"
 klicke_ins_schluesselfeld
 tippe "wort"
 xdotool windowmove --sync "$HAUPT" 20 30
-sleep 0.3
+warte_auf_velmora
 LAGE=$(geometrie "$HAUPT")
 TEXT=$(editor_text)
 [ "$TEXT" = "Geheim 42" ] || fehler "editor text is '$TEXT'"
@@ -76,7 +77,7 @@ pruefe_info_fenster "$INFO"
 
 # Modal: a click and keys for the main window change nothing.
 xdotool mousemove --window "$HAUPT" 100 150 click 1
-sleep 0.2
+warte_auf_velmora
 tippe "x"
 hat_fenster "Velmora - Info" || fehler "the about window went away without OK"
 

@@ -29,15 +29,27 @@ fehler() {
     exit 1
 }
 
-# warte_auf BESCHREIBUNG BEFEHL...: retries the command for up to 10 s.
+# bis [-t SEKUNDEN] BEFEHL...: retries the command until it succeeds, for up to 10 s (or the
+# given time); fails when it never did. The one place a test polls.
+bis() {
+    local frist=10
+    if [ "$1" = -t ]; then
+        frist=$2
+        shift 2
+    fi
+    local ende=$((${EPOCHREALTIME/./} + ${frist%.*} * 1000000))
+    while true; do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        [ "${EPOCHREALTIME/./}" -lt "$ende" ] || return 1
+        sleep 0.1
+    done
+}
+
+# warte_auf BESCHREIBUNG BEFEHL...: waits for the command to succeed, for up to 10 s.
 warte_auf() {
     local was=$1
     shift
-    for _ in $(seq 1 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    fehler "timed out waiting for $was"
+    bis "$@" || fehler "timed out waiting for $was"
 }
 
 fenster_mit_namen() { # prints the id of the visible window with exactly this name
@@ -52,10 +64,29 @@ fenster_von_velmora() { # visible top-level windows of the program
 
 hat_fenster_von_velmora() { [ -n "$(fenster_von_velmora)" ]; }
 
+# warte_auf_velmora: waits until the program has handled every key and click sent so far. It
+# answers a ping in its event loop after them (Leerlauf.cpp); twice, so that what they left
+# queued for the next round of the loop has run too. A window that a key closed is not asked.
+warte_auf_velmora() {
+    local runde fenster
+    for runde in 1 2; do
+        while true; do
+            fenster=${HAUPT:-}
+            if [ -z "$fenster" ] || ! xwininfo -id "$fenster" >/dev/null 2>&1; then
+                fenster=$(fenster_von_velmora | head -1)
+            fi
+            [ -n "$fenster" ] || return 0
+            "$LEERLAUF" "$fenster" 10 && break
+            xwininfo -id "$fenster" >/dev/null 2>&1 || continue
+            fehler "the program did not answer within 10 s (round $runde)"
+        done
+    done
+}
+
 # Without a window manager the input focus must be given explicitly.
 fokussiere() {
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.2
+    warte_auf_velmora
 }
 
 # starte_velmora: starts the program in $ARBEIT and waits for the main window. An about
@@ -78,15 +109,29 @@ starte_velmora() {
 # klicke_auf X Y: a real left click at a position inside the main window.
 klicke_in_haupt() {
     xdotool mousemove --window "$HAUPT" "$1" "$2" click 1
-    sleep 0.2
+    warte_auf_velmora
 }
 
 # The two fields the tests type into, by their place in the main window's client area.
 klicke_in_editor() { klicke_in_haupt 100 150; }
 klicke_ins_schluesselfeld() { klicke_in_haupt 150 329; }
 
-taste() { xdotool key --delay 40 "$@"; sleep 0.15; }
-tippe() { xdotool type --delay 30 "$1"; sleep 0.15; }
+taste() { xdotool key --delay 40 "$@"; warte_auf_velmora; }
+tippe() { xdotool type --delay 30 "$1"; warte_auf_velmora; }
+
+# offenes_menue: the id of the program's open menu: a popup (override-redirect) that is not
+# the tooltip window. Its window type cannot tell: a menu shown again says "normal".
+offenes_menue() {
+    local f
+    for f in $(fenster_von_velmora); do
+        if [[ $(xwininfo -id "$f" 2>/dev/null) == *"Override Redirect State: yes"* &&
+            $(xprop -id "$f" _NET_WM_WINDOW_TYPE 2>/dev/null) != *_NET_WM_WINDOW_TYPE_TOOLTIP* ]]; then
+            echo "$f"
+            return 0
+        fi
+    done
+    return 1
+}
 
 # The editor's whole text through the clipboard, as UTF-8 with LF line breaks.
 editor_text() {

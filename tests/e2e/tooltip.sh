@@ -28,12 +28,9 @@ read -r zx zy < <(zeiger)
 beginn=$(date +%s%N)
 tipp=
 # The idle poll runs once a second: three of them are plenty.
-for _ in $(seq 1 60); do
-    tipp=$(tippfenster)
-    [ -n "$tipp" ] && break
-    sleep 0.05
-done
-[ -n "$tipp" ] || fehler "no tooltip window within 3 s of resting on cmdNew"
+hat_tippfenster() { [ -n "$(tippfenster)" ]; }
+bis -t 3 hat_tippfenster || fehler "no tooltip window within 3 s of resting on cmdNew"
+tipp=$(tippfenster)
 echo "tooltip after $(( ($(date +%s%N) - beginn) / 1000000 )) ms"
 
 read -r tx ty < <(lage "$tipp")

@@ -7,7 +7,12 @@ cmake_minimum_required(VERSION 3.25)
 #   core/dokument plain C++: core/cipher and its own folder, no Qt (velmora-cli links it)
 #   core/…        core, and QtCore only
 #   platform      core and platform: it knows no window of ours
-#   ui            core, platform and ui
+#   ui/common     core, platform and ui/common: what the windows share knows none of them
+#   ui/about      core, platform, ui/common and its own room
+#   ui/tooltip    the same
+#   ui/main       the same, and the info window and the hover tracker by their public headers
+#   ui/start      core, platform, ui/common, its own room and each window's public header
+#   ui/…          core, platform and ui
 #   app           everything
 #   cli           core/cipher, core/analyse, core/dokument and cli, no Qt
 if(NOT QUELLE OR NOT QT)
@@ -37,6 +42,21 @@ function(schicht pfad name_var ordner_var qt_var)
     elseif(pfad MATCHES "^platform/")
         set(name "platform")
         set(ordner "core/;platform/")
+        set(qt alle)
+    elseif(pfad MATCHES "^ui/(common|about|tooltip|main|start)/")
+        # A window's room includes another window only by the header that window offers;
+        # frmHaupt opens the other two, so neither of them may include it back.
+        set(name "ui/${CMAKE_MATCH_1}")
+        set(fenster "ui/about/frmInfo.h;ui/tooltip/modToolTip.h")
+        set(ordner "core/;platform/;ui/common/")
+        if(NOT CMAKE_MATCH_1 STREQUAL "common")
+            list(APPEND ordner "${name}/")
+        endif()
+        if(CMAKE_MATCH_1 STREQUAL "main")
+            list(APPEND ordner ${fenster})
+        elseif(CMAKE_MATCH_1 STREQUAL "start")
+            list(APPEND ordner ${fenster} "ui/main/frmHaupt.h")
+        endif()
         set(qt alle)
     elseif(pfad MATCHES "^ui/")
         set(name "ui")
@@ -110,7 +130,8 @@ foreach(datei IN LISTS dateien)
             set(erlaubt FALSE)
             foreach(o IN LISTS ordner)
                 string(FIND "${ziel}" "${o}" stelle)
-                if(stelle EQUAL 0)
+                # A folder (ending in /) allows what lies in it, a file only itself.
+                if(stelle EQUAL 0 AND (o MATCHES "/$" OR ziel STREQUAL o))
                     set(erlaubt TRUE)
                 endif()
             endforeach()

@@ -12,13 +12,22 @@ set(erwartet
     "cli/ZuViel.cpp: \"core/text/Erlaubt.h\" is in core, which cli may not include from"
     "cli/ZuViel.cpp: <QString> is QtCore, which cli does not link"
     "core/cipher/MitQt.cpp: <QString> is QtCore, which core/cipher does not link"
+    "core/dokument/MitQt.cpp: <QByteArray> is QtCore, which core/dokument does not link"
+    "core/dokument/NachOben.cpp: \"core/text/Erlaubt.h\" is in core, which core/dokument may not include from"
     "core/text/MitWidgets.cpp: <QWidget> is QtWidgets, which core does not link"
     "core/text/MitWidgets.cpp: <QtWidgets/QLabel> is QtWidgets, which core does not link"
     "core/text/MitWidgets.cpp: <QImage> is QtGui, which core does not link"
     "core/text/NachOben.cpp: \"platform/Plattform.h\" is in platform, which core may not include from"
-    "platform/NachOben.cpp: \"ui/main/frmHaupt.h\" is in ui, which platform may not include from"
-    "platform/Relativ.cpp: \"../ui/main/frmHaupt.h\" is in ui, which platform may not include from"
-    "ui/main/NachOben.cpp: \"app/Start.h\" is in app, which ui may not include from")
+    "platform/NachOben.cpp: \"ui/main/frmHaupt.h\" is in ui/main, which platform may not include from"
+    "platform/Relativ.cpp: \"../ui/main/frmHaupt.h\" is in ui/main, which platform may not include from"
+    "ui/about/Zurueck.cpp: \"ui/main/frmHaupt.h\" is in ui/main, which ui/about may not include from"
+    "ui/common/NachOben.cpp: \"ui/main/frmHaupt.h\" is in ui/main, which ui/common may not include from"
+    "ui/main/Innereien.cpp: \"ui/tooltip/frmToolTip.h\" is in ui/tooltip, which ui/main may not include from"
+    "ui/main/Innereien.cpp: \"ui/about/frmInfo.hpp\" is in ui/about, which ui/main may not include from"
+    "ui/main/Innereien.cpp: \"ui/start/Programmstart.h\" is in ui/start, which ui/main may not include from"
+    "ui/main/NachOben.cpp: \"app/Start.h\" is in app, which ui/main may not include from"
+    "ui/start/Innereien.cpp: \"ui/main/EditorFeld.h\" is in ui/main, which ui/start may not include from"
+    "ui/tooltip/Nachbar.cpp: \"ui/about/frmInfo.h\" is in ui/about, which ui/tooltip may not include from")
 
 set(fehler "")
 if(ergebnis EQUAL 0)

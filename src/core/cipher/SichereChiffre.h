@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cipher/VektorKern.h"
+#include "core/cipher/SicherUtf8Kern.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/cipher/SicherUtf8Kern.h"
 #include "core/cipher/SichereChiffre.h"
-#include "core/cipher/VektorKern.h"
 
 #include <cstddef>
 #include <functional>

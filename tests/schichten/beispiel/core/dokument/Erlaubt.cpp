@@ -1,0 +1,5 @@
+#include "core/dokument/Erlaubt.h"
+
+#include "core/cipher/Erlaubt.h"
+
+#include <string>

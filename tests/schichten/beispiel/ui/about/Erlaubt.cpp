@@ -1,0 +1,3 @@
+#include "ui/about/frmInfo.h"
+#include "ui/common/Fenster.h"
+#include "core/text/Erlaubt.h"

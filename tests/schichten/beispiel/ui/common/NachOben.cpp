@@ -1,0 +1,2 @@
+#include "ui/common/Fenster.h"
+#include "ui/main/frmHaupt.h"

@@ -1,0 +1,3 @@
+#include "ui/tooltip/frmToolTip.h"
+#include "ui/about/frmInfo.hpp"
+#include "ui/start/Programmstart.h"
