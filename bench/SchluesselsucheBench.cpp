@@ -4,9 +4,11 @@
 //
 // TEXT is Windows-1252 prose. For every LENGTH, KEYS times: a random stretch of TEXT, a
 // random key word of 1 to 10 letters and a random key letter, encrypted by the cipher; a
-// success is a key reported as found that decrypts the whole stretch exactly. With --words,
-// also KEYS key words drawn from the word list LIST at the first LENGTH, counting how often
-// the key word reported is the one that encrypted.
+// success is a key reported as found that decrypts the whole stretch exactly, a wrong report
+// a key reported as found that does not. With --words, the same at every LENGTH with key
+// words of 3 to 10 letters drawn from the word list LIST, counting as well how often the key
+// word reported is the one that encrypted. The search reads the installed word lists of both
+// languages, as velmora-cli does.
 #include "core/analyse/Schluesselsuche.h"
 #include "core/analyse/Woerterbuch.h"
 #include "core/cipher/SichereChiffre.h"
@@ -44,12 +46,13 @@ struct Versuch
     Fund fund;
 };
 
-Versuch Pruefe(const std::string& klar, const std::string& wort, char buchstabe)
+Versuch Pruefe(const std::string& klar, const std::string& wort, char buchstabe,
+               const Wortschatz& wortschatz)
 {
     Schluessel schluessel;
     const std::string geheim = VerschluesseleSicher(schluessel, klar, wort, buchstabe);
     Versuch v;
-    v.fund = SucheSchluessel(geheim, BeideSprachen);
+    v.fund = SucheSchluessel(geheim, BeideSprachen, [&] { return &wortschatz; });
     v.gefunden = v.fund.Ergebnis == Ausgang::Gefunden;
     // Key letter "A" and key word = the shifts decrypt like every equivalent key.
     std::string gefundenesWort;
@@ -67,7 +70,7 @@ std::vector<std::string> Woerter(const char* liste)
     std::ifstream datei(liste);
     std::string zeile;
     while (std::getline(datei, zeile)) {
-        bool nurBuchstaben = !zeile.empty() && zeile.size() <= MaxSchluesselwort;
+        bool nurBuchstaben = zeile.size() >= 3 && zeile.size() <= MaxSchluesselwort;
         for (char& c : zeile) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -80,6 +83,50 @@ std::vector<std::string> Woerter(const char* liste)
     }
     return woerter;
 }
+
+// One line of figures for one length and one kind of key.
+struct Zaehler
+{
+    int versuche = 0;
+    int erfolg = 0;
+    int falsch = 0;
+    int unsicher = 0;
+    int unsicherExakt = 0;
+    int vertieft = 0;
+    int wortGleich = 0;
+    std::array<int, MaxSchluesselwort + 1> fehlerJeLaenge{};
+
+    void Zaehle(const Versuch& v, std::size_t wortLaenge)
+    {
+        ++versuche;
+        vertieft += v.fund.Vertieft ? 1 : 0;
+        if (v.gefunden && v.exakt) {
+            ++erfolg;
+            return;
+        }
+        ++fehlerJeLaenge[wortLaenge];
+        ++(v.gefunden ? falsch : unsicher);
+        unsicherExakt += !v.gefunden && v.exakt ? 1 : 0;
+    }
+
+    void Drucke(const std::string& name, std::size_t laenge, const char* art, bool woerter) const
+    {
+        std::printf("%-14s %5zu chars, %d %s: exact %6.2f %%   reported but wrong %d (%.2f %%)   "
+                    "no confident key %d (best guess exact %d)   second step %d",
+                    name.c_str(), laenge, versuche, art, 100.0 * erfolg / versuche, falsch,
+                    100.0 * falsch / versuche, unsicher, unsicherExakt, vertieft);
+        if (woerter) {
+            std::printf("   the original key word and letter %6.2f %%",
+                        100.0 * wortGleich / versuche);
+        }
+        std::printf("   misses by key word length 1..10:");
+        for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
+            std::printf(" %d", fehlerJeLaenge[l]);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+};
 
 } // namespace
 
@@ -107,8 +154,21 @@ int main(int argc, char** argv)
         laengen.push_back(std::stoul(argumente[i]));
     }
 
+    std::vector<std::string> listen = Woerterlisten(sprache);
+    const auto andere =
+        Woerterlisten(sprache == Sprache::Deutsch ? Sprache::Englisch : Sprache::Deutsch);
+    listen.insert(listen.end(), andere.begin(), andere.end());
+    const Wortschatz wortschatz = Wortschatz::Lies(listen);
+    const std::vector<std::string> woerter =
+        liste.empty() ? std::vector<std::string>{} : Woerter(liste.c_str());
+    if (!liste.empty() && woerter.empty()) {
+        std::fprintf(stderr, "%s holds no key words\n", liste.c_str());
+        return 2;
+    }
+
     std::uniform_int_distribution<int> wortLaenge(1, static_cast<int>(MaxSchluesselwort));
     std::uniform_int_distribution<int> buchstabe(0, 25);
+    std::uniform_int_distribution<std::size_t> welches(0, woerter.empty() ? 0 : woerter.size() - 1);
     const auto Ausschnitt = [&](std::size_t laenge) {
         std::uniform_int_distribution<std::size_t> anfang(0, text.size() - laenge);
         return text.substr(anfang(zufall), laenge);
@@ -119,73 +179,34 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: text shorter than %zu bytes\n", name.c_str(), laenge);
             return 2;
         }
-        int erfolg = 0;
-        int falsch = 0;
-        int unsicher = 0;
-        int unsicherExakt = 0;
-        std::array<int, MaxSchluesselwort + 1> fehlerJeLaenge{};
+        Zaehler zufallsSchluessel;
         for (int v = 0; v < versuche; ++v) {
             const std::string klar = Ausschnitt(laenge);
             std::string wort(static_cast<std::size_t>(wortLaenge(zufall)), 'A');
             for (char& c : wort) {
                 c = static_cast<char>('A' + buchstabe(zufall));
             }
-            const Versuch ergebnis = Pruefe(klar, wort, static_cast<char>('A' + buchstabe(zufall)));
-            if (ergebnis.gefunden && ergebnis.exakt) {
-                ++erfolg;
-            } else {
-                ++fehlerJeLaenge[wort.size()];
-                ++(ergebnis.gefunden ? falsch : unsicher);
-                unsicherExakt += !ergebnis.gefunden && ergebnis.exakt ? 1 : 0;
-            }
+            const char b = static_cast<char>('A' + buchstabe(zufall));
+            zufallsSchluessel.Zaehle(Pruefe(klar, wort, b, wortschatz), wort.size());
         }
-        std::printf("%-14s %5zu chars, %d random keys: exact %6.2f %%   reported but wrong %d   "
-                    "no confident key %d (best guess exact %d)   misses by key word length 1..10:",
-                    name.c_str(), laenge, versuche, 100.0 * erfolg / versuche, falsch, unsicher,
-                    unsicherExakt);
-        for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
-            std::printf(" %d", fehlerJeLaenge[l]);
+        zufallsSchluessel.Drucke(name, laenge, "random keys", false);
+        if (woerter.empty()) {
+            continue;
         }
-        std::printf("\n");
-    }
-
-    if (!liste.empty()) {
-        const std::vector<std::string> woerter = Woerter(liste.c_str());
-        std::uniform_int_distribution<std::size_t> welches(0, woerter.size() - 1);
-        std::vector<std::string> listen = Woerterlisten(sprache);
-        const auto andere =
-            Woerterlisten(sprache == Sprache::Deutsch ? Sprache::Englisch : Sprache::Deutsch);
-        listen.insert(listen.end(), andere.begin(), andere.end());
-        const std::size_t laenge = laengen.front();
-        int gleich = 0;
-        int gefunden = 0;
-        std::array<int, MaxSchluesselwort + 1> jeLaenge{};
-        std::array<int, MaxSchluesselwort + 1> gleichJeLaenge{};
+        Zaehler wortSchluessel;
         for (int v = 0; v < versuche; ++v) {
             const std::string klar = Ausschnitt(laenge);
             const std::string& wort = woerter[welches(zufall)];
             const char b = static_cast<char>('A' + buchstabe(zufall));
-            const Versuch ergebnis = Pruefe(klar, wort, b);
-            ++jeLaenge[wort.size()];
-            if (!ergebnis.gefunden || !ergebnis.exakt) {
-                continue;
-            }
-            ++gefunden;
-            const Schluesselwahl wahl = WaehleSchluesselwort(ergebnis.fund.Verschiebungen,
-                                                             ergebnis.fund.Textsprache, listen);
-            if (wahl.Schluesselwort == wort && wahl.Buchstabe == b) {
-                ++gleich;
-                ++gleichJeLaenge[wort.size()];
+            const Versuch ergebnis = Pruefe(klar, wort, b, wortschatz);
+            wortSchluessel.Zaehle(ergebnis, wort.size());
+            if (ergebnis.gefunden && ergebnis.exakt) {
+                const Schluesselwahl wahl = WaehleSchluesselwort(ergebnis.fund.Verschiebungen,
+                                                                 ergebnis.fund.Textsprache, listen);
+                wortSchluessel.wortGleich += wahl.Schluesselwort == wort && wahl.Buchstabe == b;
             }
         }
-        std::printf("%-14s %5zu chars, %d key words from %s: key found %d, the original key word "
-                    "and letter %6.2f %%   by key word length 1..10 (same/drawn):",
-                    name.c_str(), laenge, versuche, liste.c_str(), gefunden,
-                    100.0 * gleich / versuche);
-        for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
-            std::printf(" %d/%d", gleichJeLaenge[l], jeLaenge[l]);
-        }
-        std::printf("\n");
+        wortSchluessel.Drucke(name, laenge, "word keys", true);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/analyse/Sprachmodell.h"
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ inline constexpr int GroesstePeriode = 11;
 
 // How sure a key must be before it is reported as found.
 inline constexpr double Schwelle = 0.99;
+
+class Wortschatz;
 
 enum class Ausgang {
     Gefunden,
@@ -34,10 +37,23 @@ struct Fund
     // was written (summed over all keys that decrypt it alike).
     double Sicherheit = 0;
     std::size_t Buchstaben = 0;
+    // The pair chain alone was not sure, and the search went on with letter triples and the
+    // key word as a word.
+    bool Vertieft = false;
 };
 
+// Gives the words a key word is likely to be, or none; asked only when the first step of the
+// search is not sure, for reading the word lists costs more than that step.
+using Wortquelle = std::function<const Wortschatz*()>;
+
 // Finds period and shifts of a text enciphered by the secure cipher, from the text alone.
-// sprachen: the languages the plain text may be in (not empty).
-Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprachen);
+// sprachen: the languages the plain text may be in (not empty). First an exact search under
+// the pair chain; where that is not sure, an exact search over the first VertiefungsFenster
+// characters under a chain of letter triples, in which key words from the word lists weigh
+// as much as all other keys of their length together.
+Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprachen,
+                     const Wortquelle& woerter = {});
+
+inline constexpr std::size_t VertiefungsFenster = 2048;
 
 } // namespace velmora::analyse

@@ -1,6 +1,7 @@
 #include "core/analyse/Sprachmodell.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace velmora::analyse {
 
@@ -84,6 +85,8 @@ constexpr Sprachmodell::Zaehlung Englisch{
         {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     }},
 };
+// Triples of classes from the same texts, counted by "zaehle-haeufigkeiten.py dreier".
+#include "core/analyse/Dreiergramme.inc"
 // clang-format on
 
 // Letters form one kind; blank, other ASCII and high bytes are a kind each.
@@ -94,7 +97,8 @@ int Art(int klasse)
 
 } // namespace
 
-Sprachmodell::Sprachmodell(const Zaehlung& zaehlung)
+Sprachmodell::Sprachmodell(const Zaehlung& zaehlung,
+                           const std::array<std::int32_t, Klassen * Klassen * Klassen>& dreier)
 {
     // Half a count for every cell: a pair the corpus never showed is rare, not impossible.
     constexpr double Zuschlag = 0.5;
@@ -132,12 +136,29 @@ Sprachmodell::Sprachmodell(const Zaehlung& zaehlung)
             m_Zufall[a][b] = arten[Art(a)][Art(b)] - (b < Buchstaben ? std::log(26.0) : 0.0);
         }
     }
+
+    // A context seen rarely says little of its own: its counts are mixed with the pair
+    // chain's row as if that row had been seen this often.
+    constexpr double Rueckhalt = 4.0;
+    for (int a = 0; a < Klassen; ++a) {
+        for (int b = 0; b < Klassen; ++b) {
+            const std::int32_t* zeile = &dreier[(a * Klassen + b) * Klassen];
+            double gesehen = 0;
+            for (int c = 0; c < Klassen; ++c) {
+                gesehen += zeile[c];
+            }
+            for (int c = 0; c < Klassen; ++c) {
+                m_Dreier[(a * Klassen + b) * Klassen + c] = std::log(
+                    (zeile[c] + Rueckhalt * std::exp(m_Paar[b][c])) / (gesehen + Rueckhalt));
+            }
+        }
+    }
 }
 
 const Sprachmodell& Sprachmodell::Fuer(Sprache sprache)
 {
-    static const Sprachmodell deutsch(Deutsch);
-    static const Sprachmodell englisch(Englisch);
+    static const Sprachmodell deutsch(Deutsch, DreierDeutsch);
+    static const Sprachmodell englisch(Englisch, DreierEnglisch);
     return sprache == Sprache::Deutsch ? deutsch : englisch;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace velmora::analyse {
 
@@ -46,16 +47,29 @@ public:
     double Einzeln(int buchstabe) const { return m_Einzeln[buchstabe]; }
     // ln P(next class | class before)
     double Paar(int vorher, int nachher) const { return m_Paar[vorher][nachher]; }
+    // ln P(next class | the two classes before): a second-order chain, its rare triples
+    // leaning on Paar.
+    double Dreier(int vorvorher, int vorher, int nachher) const
+    {
+        return m_Dreier[(vorvorher * Klassen + vorher) * Klassen + nachher];
+    }
+    // The row of Dreier over the next class.
+    const double* DreierZeile(int vorvorher, int vorher) const
+    {
+        return &m_Dreier[(vorvorher * Klassen + vorher) * Klassen];
+    }
     // The same chain with every letter drawn uniformly: the model of a text that is not
     // in this language, or not enciphered by a period the search knows.
     double Zufallspaar(int vorher, int nachher) const { return m_Zufall[vorher][nachher]; }
 
 private:
-    explicit Sprachmodell(const Zaehlung& zaehlung);
+    Sprachmodell(const Zaehlung& zaehlung,
+                 const std::array<std::int32_t, Klassen * Klassen * Klassen>& dreier);
 
     std::array<double, Buchstaben> m_Einzeln{};
     std::array<std::array<double, Klassen>, Klassen> m_Paar{};
     std::array<std::array<double, Klassen>, Klassen> m_Zufall{};
+    std::array<double, Klassen * Klassen * Klassen> m_Dreier{};
 };
 
 } // namespace velmora::analyse

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -130,7 +131,82 @@ private:
     std::size_t m_Groesse = 0;
 };
 
+// The distances of a key word's letters as one number: the length, then five bits a letter.
+std::uint64_t Schluessel(std::span<const int> buchstaben)
+{
+    std::uint64_t n = buchstaben.size();
+    for (const int b : buchstaben) {
+        n = (n << 5) | static_cast<std::uint64_t>((b - buchstaben[0] + Buchstaben) % Buchstaben);
+    }
+    return n;
+}
+
 } // namespace
+
+Wortschatz Wortschatz::Lies(std::span<const std::string> listen)
+{
+    Wortschatz w;
+    std::unordered_set<std::string> gesehen;
+    std::array<int, MaxSchluesselwort> buchstaben{};
+    for (const std::string& liste : listen) {
+        const Abbild abbild(liste);
+        FuerJedeZeile(abbild.Inhalt(), [&](std::string_view zeile) {
+            if (!zeile.empty() && zeile.back() == '\r') {
+                zeile.remove_suffix(1);
+            }
+            if (zeile.empty() || zeile.size() > MaxSchluesselwort) {
+                return;
+            }
+            std::string wort(zeile);
+            for (std::size_t i = 0; i < wort.size(); ++i) {
+                wort[i] = Gross(wort[i]);
+                if (wort[i] < 'A' || wort[i] > 'Z') {
+                    return;
+                }
+                buchstaben[i] = wort[i] - 'A';
+            }
+            if (!gesehen.insert(wort).second) {
+                return;
+            }
+            ++w.m_Woerter[wort.size()];
+            const std::span<const int> b(buchstaben.data(), wort.size());
+            ++w.m_Index[Schluessel(b)];
+        });
+    }
+    // The patterns again, by length, from the index.
+    for (const auto& [code, anzahl] : w.m_Index) {
+        Muster m;
+        std::uint64_t rest = code;
+        std::array<unsigned char, MaxSchluesselwort> umgekehrt{};
+        std::size_t n = 0;
+        // The length sits above the letters; read letters until only it is left.
+        for (std::size_t laenge = 1; laenge <= MaxSchluesselwort; ++laenge) {
+            if ((code >> (5 * laenge)) == laenge) {
+                n = laenge;
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            umgekehrt[i] = static_cast<unsigned char>(rest & 31);
+            rest >>= 5;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            m.abstand[i] = umgekehrt[n - 1 - i];
+        }
+        m.woerter = anzahl;
+        w.m_Muster[n].push_back(m);
+    }
+    return w;
+}
+
+int Wortschatz::WoerterFuer(std::span<const int> verschiebungen) const
+{
+    if (verschiebungen.empty() || verschiebungen.size() > MaxSchluesselwort) {
+        return 0;
+    }
+    const auto it = m_Index.find(Schluessel(verschiebungen));
+    return it == m_Index.end() ? 0 : it->second;
+}
 
 std::vector<std::string> Woerterlisten(Sprache sprache)
 {

@@ -2,8 +2,13 @@
 
 #include "core/analyse/Sprachmodell.h"
 
+#include "core/cipher/SichereChiffre.h"
+
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::analyse {
@@ -31,5 +36,37 @@ std::vector<bool> SucheWoerter(const std::string& liste, std::span<const std::st
 // verschiebungen: one per slot, the last slot's 0 included.
 Schluesselwahl WaehleSchluesselwort(std::span<const int> verschiebungen, Sprache sprache,
                                     std::span<const std::string> listen);
+
+// The words of the lists that can be key words (A to Z only, case folded, up to ten letters),
+// as the search needs them: a key word and a key letter give the shifts, so every word
+// stands for the 26 shift patterns that keep the distances between its letters.
+class Wortschatz
+{
+public:
+    // Distances of the letters from the first one, and how many words have them.
+    struct Muster
+    {
+        std::array<unsigned char, MaxSchluesselwort> abstand{};
+        int woerter = 0;
+    };
+
+    Wortschatz() = default;
+    // Lists that cannot be read add nothing; a word in two lists counts once.
+    static Wortschatz Lies(std::span<const std::string> listen);
+
+    // Words of this many letters.
+    std::size_t Woerter(std::size_t laenge) const { return m_Woerter[laenge]; }
+    const std::vector<Muster>& MusterDerLaenge(std::size_t laenge) const
+    {
+        return m_Muster[laenge];
+    }
+    // How many words give these shifts (one per letter of the key word) with some key letter.
+    int WoerterFuer(std::span<const int> verschiebungen) const;
+
+private:
+    std::array<std::size_t, MaxSchluesselwort + 1> m_Woerter{};
+    std::array<std::vector<Muster>, MaxSchluesselwort + 1> m_Muster;
+    std::unordered_map<std::uint64_t, int> m_Index;
+};
 
 } // namespace velmora::analyse

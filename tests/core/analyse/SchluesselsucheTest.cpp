@@ -4,6 +4,7 @@
 #include "Zeilenname.h"
 
 #include "core/analyse/Schluesselsuche.h"
+#include "core/analyse/Woerterbuch.h"
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
 
@@ -213,6 +214,71 @@ TEST_P(ShortText, OneLanguageGiven)
 
 INSTANTIATE_TEST_SUITE_P(Analyse, ShortText, testing::ValuesIn(BeideSprachen), test::Zeilenname());
 
+// The installed word lists of both languages, read once.
+const Wortschatz& InstallierteWoerter()
+{
+    static const Wortschatz woerter = [] {
+        std::vector<std::string> listen = Woerterlisten(Sprache::Deutsch);
+        const auto englisch = Woerterlisten(Sprache::Englisch);
+        listen.insert(listen.end(), englisch.begin(), englisch.end());
+        return Wortschatz::Lies(listen);
+    }();
+    return woerter;
+}
+
+Wortquelle Woerter()
+{
+    return [] {
+        return &InstallierteWoerter();
+    };
+}
+
+class WordKey : public testing::TestWithParam<Sprache>
+{
+};
+
+// People choose words: at 80 characters, where the shifts of a key of any letters are not yet
+// sure, a key word from the word list comes back, and a key reported is never wrong.
+TEST_P(WordKey, ComesBackFromEightyCharacters)
+{
+    const Sprache sprache = GetParam();
+    const std::array<Schluesselpaar, 5> schluessel =
+        sprache == Sprache::Deutsch ? std::array<Schluesselpaar, 5>{{{"GARTEN", 'K'},
+                                                                     {"FENSTER", 'A'},
+                                                                     {"SOMMER", 'T'},
+                                                                     {"WASSER", 'C'},
+                                                                     {"KERZE", 'Q'}}}
+                                    : std::array<Schluesselpaar, 5>{{{"WINDOW", 'B'},
+                                                                     {"GARDEN", 'A'},
+                                                                     {"SUMMER", 'M'},
+                                                                     {"WATER", 'Z'},
+                                                                     {"CANDLE", 'E'}}};
+    int mitWoertern = 0;
+    int ohneWoerter = 0;
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const auto saat = static_cast<std::uint32_t>(300 + i);
+        const std::string klar = Probetext(sprache, 80, saat);
+        if (klar.empty() || InstallierteWoerter().Woerter(schluessel[i].wort.size()) == 0) {
+            GTEST_SKIP() << FehlendeWoerterliste(sprache);
+        }
+        const std::string geheim = Verschluessele(klar, schluessel[i]);
+        for (const bool woerter : {true, false}) {
+            const Fund fund =
+                SucheSchluessel(geheim, BeideSprachen, woerter ? Woerter() : Wortquelle{});
+            if (fund.Ergebnis != Ausgang::Gefunden) {
+                continue;
+            }
+            EXPECT_EQ(Entschluessele(geheim, fund), klar)
+                << "reported as found but wrong: " << schluessel[i].wort;
+            ++(woerter ? mitWoertern : ohneWoerter);
+        }
+    }
+    EXPECT_GE(mitWoertern, 4) << "of 5";
+    EXPECT_GT(mitWoertern, ohneWoerter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Analyse, WordKey, testing::ValuesIn(BeideSprachen), test::Zeilenname());
+
 struct OhneSchluessel
 {
     const char* name;
@@ -250,16 +316,21 @@ class NoConfidentKey : public testing::TestWithParam<OhneSchluessel>
 {
 };
 
+// With the word lists as well: a word that happens to fit a little is no evidence.
 TEST_P(NoConfidentKey, IsNotReportedAsFound)
 {
     const OhneSchluessel& fall = GetParam();
-    const Fund fund = SucheSchluessel(fall.text, BeideSprachen);
-    EXPECT_NE(fund.Ergebnis, Ausgang::Gefunden) << "certainty " << fund.Sicherheit;
-    if (fall.ohneBuchstaben) {
-        EXPECT_EQ(fund.Ergebnis, Ausgang::ZuKurz);
-        EXPECT_EQ(fund.Buchstaben, 0u);
-    } else {
-        EXPECT_LT(fund.Sicherheit, Schwelle);
+    for (const bool woerter : {false, true}) {
+        const Fund fund =
+            SucheSchluessel(fall.text, BeideSprachen, woerter ? Woerter() : Wortquelle{});
+        EXPECT_NE(fund.Ergebnis, Ausgang::Gefunden)
+            << "certainty " << fund.Sicherheit << (woerter ? " with" : " without") << " words";
+        if (fall.ohneBuchstaben) {
+            EXPECT_EQ(fund.Ergebnis, Ausgang::ZuKurz);
+            EXPECT_EQ(fund.Buchstaben, 0u);
+        } else {
+            EXPECT_LT(fund.Sicherheit, Schwelle);
+        }
     }
 }
 

@@ -130,3 +130,58 @@ TEST(KeyWordChoice, InstalledWordLists)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> Buchstaben(const std::string& wort, char buchstabe)
+{
+    std::vector<int> s = Verschiebungen(wort, buchstabe);
+    s.pop_back();
+    return s;
+}
+
+// The words the search weighs as key words: what a key field takes, each word once, and every
+// key letter of a word giving the same distances between its letters.
+TEST(KeyWordStock, CountsEveryWordOnceUnderEveryKeyLetter)
+{
+    const Listenordner ordner;
+    const std::vector<std::string> listen{ordner.Liste("eins",
+                                                       "Haus\nhaus\nIBVT\nMaus\nStra\xC3\x9F"
+                                                       "e\nzu-weit\nAbcdefghijk\r\nab\n"),
+                                          ordner.Liste("zwei", "HAUS\nBaum\r\n"), ordner.Fehlt()};
+    const Wortschatz w = Wortschatz::Lies(listen);
+
+    // HAUS and IBVT have the same distances; MAUS and BAUM others; "Straße", "zu-weit" and
+    // the eleven letters are no key words.
+    EXPECT_EQ(w.Woerter(4), 4u);
+    EXPECT_EQ(w.Woerter(2), 1u);
+    EXPECT_EQ(w.Woerter(10), 0u);
+    EXPECT_EQ(w.MusterDerLaenge(4).size(), 3u);
+    for (const char buchstabe : {'A', 'C', 'Z'}) {
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("HAUS", buchstabe)), 2) << buchstabe;
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("MAUS", buchstabe)), 1) << buchstabe;
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("BAUM", buchstabe)), 1) << buchstabe;
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("HAUT", buchstabe)), 0) << buchstabe;
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("HAU", buchstabe)), 0) << buchstabe;
+    }
+    int muster = 0;
+    for (const Wortschatz::Muster& m : w.MusterDerLaenge(4)) {
+        EXPECT_EQ(m.abstand[0], 0);
+        muster += m.woerter;
+    }
+    EXPECT_EQ(muster, 4);
+}
+
+TEST(KeyWordStock, NoListsNoWords)
+{
+    const Listenordner ordner;
+    const std::vector<std::string> listen{ordner.Fehlt(), ordner.Liste("leer", "")};
+    const Wortschatz w = Wortschatz::Lies(listen);
+    for (std::size_t l = 1; l <= velmora::MaxSchluesselwort; ++l) {
+        EXPECT_EQ(w.Woerter(l), 0u);
+        EXPECT_TRUE(w.MusterDerLaenge(l).empty());
+    }
+    EXPECT_EQ(w.WoerterFuer(Buchstaben("HAUS", 'A')), 0);
+}
+
+} // namespace
