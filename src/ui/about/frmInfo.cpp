@@ -2,6 +2,7 @@
 
 #include "core/Version.h"
 #include "ui/common/Fenster.h"
+#include "ui/common/Fokusmarke.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -143,6 +144,7 @@ void frmInfo::BaueSteuerelemente()
     cmdOk->setDefault(true);
     cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    new Fokusmarke(*this);
 }
 
 void frmInfo::Lade()
@@ -161,9 +163,10 @@ void frmInfo::paintEvent(QPaintEvent* ereignis)
 
 void frmInfo::keyPressEvent(QKeyEvent* ereignis)
 {
-    // OK is the only way out; Escape does not stand in for it.
+    // Escape stands in for OK: rejecting would end the program at start.
     if (ereignis->matches(QKeySequence::Cancel)) {
         ereignis->accept();
+        cmdOk->click();
         return;
     }
     QDialog::keyPressEvent(ereignis);

@@ -83,6 +83,9 @@ EditorFeld::EditorFeld(const Dokument& dokument, Verlauf& verlauf, QWidget* elte
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The right button opens the program's File menu instead.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Tab and Shift+Tab move on, as a text box does, so that the keyboard is never caught
+    // here; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     // Qt's own first document belongs to its text control, which would delete it once another
     // is shown; every document here is the editor's own.
     Zeige({NeuesDokument(), 0, 0, 0});
@@ -284,6 +287,15 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
     }
     if (ereignis->matches(QKeySequence::Redo)) {
         redo();
+        ereignis->accept();
+        return;
+    }
+    if (!isReadOnly() && ereignis->key() == Qt::Key_Tab &&
+        ereignis->modifiers() == Qt::ControlModifier) {
+        if (Passt(u"\t")) {
+            insertPlainText(QStringLiteral("\t"));
+            ensureCursorVisible();
+        }
         ereignis->accept();
         return;
     }

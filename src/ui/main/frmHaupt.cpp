@@ -7,6 +7,7 @@
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
+#include "ui/common/Fokusmarke.h"
 #include "ui/main/Befehlsknopf.h"
 #include "ui/main/Buchstabenleiste.h"
 #include "ui/main/EditorFeld.h"
@@ -358,6 +359,9 @@ void frmHaupt::Lade()
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_HilfeDatei = QStringLiteral("Velmora.hlp");
     m_HilfeKontext = 1000;
+    // Typing goes to the text from the first moment, and the focus shows wherever it goes.
+    Text1->setFocus();
+    new Fokusmarke(*this);
 }
 
 QString frmHaupt::AktuellerPfad() const

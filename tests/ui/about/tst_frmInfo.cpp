@@ -207,7 +207,8 @@ private Q_SLOTS:
         QTest::newRow("Return") << QKeyCombination(Qt::Key_Return) << true;
         QTest::newRow("Enter") << QKeyCombination(Qt::Key_Enter) << true;
         QTest::newRow("Alt+O") << QKeyCombination(Qt::ALT, Qt::Key_O) << true;
-        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << true;
+        QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << false;
     }
 
     void schliessen()

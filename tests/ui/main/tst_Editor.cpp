@@ -180,7 +180,8 @@ private Q_SLOTS:
         QTest::newRow("Return: one byte left")              << g - 1 << 0 << Weg::Taste << "\r"      << false;
         QTest::newRow("Shift+Return: one byte left")        << g - 1 << 0 << Weg::Taste << "\r+"     << false;
         QTest::newRow("Shift+Return: a line break of two")  << g - 2 << 0 << Weg::Taste << "\r+"     << true;
-        QTest::newRow("Tab: one byte")                      << g - 1 << 0 << Weg::Taste << "\t"      << true;
+        QTest::newRow("Ctrl+Tab: one byte")                 << g - 1 << 0 << Weg::Taste << "\t"      << true;
+        QTest::newRow("Ctrl+Tab: one past")                 << g     << 0 << Weg::Taste << "\t"      << false;
         QTest::newRow("input method: fits")                 << g - 3 << 0 << Weg::Eingabemethode << "abc" << true;
         QTest::newRow("input method: one past")             << g - 2 << 0 << Weg::Eingabemethode << "abc" << false;
         QTest::newRow("paste: line breaks count twice")     << g - 7 << 0 << Weg::Einfuegen << "a\nb\r\nc" << true;
@@ -215,7 +216,7 @@ private Q_SLOTS:
                             eingabe.endsWith(u'+') ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (eingabe == u"\t") {
             E().setFocus();
-            QTest::keyClick(&E(), Qt::Key_Tab);
+            QTest::keyClick(&E(), Qt::Key_Tab, Qt::ControlModifier);
         } else {
             GibEin(weg, eingabe);
         }

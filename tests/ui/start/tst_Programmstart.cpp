@@ -174,6 +174,33 @@ private Q_SLOTS:
         QCOMPARE(f.HilfeKontext(), 1000);
         QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
         QCOMPARE(m_Plattform->Beendet, 0);
+        // Typing goes to the editor from the first moment.
+        QTRY_COMPARE(QApplication::focusWidget(), f.Text1);
+    }
+
+    // Escape closes the about window as OK does: at start the main window follows, from the
+    // menu the main window stays.
+    void escapeWieOk()
+    {
+        m_Start->Starte();
+        QVERIFY(QTest::qWaitForWindowActive(m_Start->Info()));
+        QTest::keyClick(m_Start->Info(), Qt::Key_Escape);
+        QTRY_VERIFY(m_Start->Haupt() != nullptr);
+        frmHaupt& f = *m_Start->Haupt();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(m_Plattform->Beendet, 0);
+
+        int ergebnis = -1;
+        m_Plattform->BeiModal = [&ergebnis](QDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished, [&ergebnis](int r) { ergebnis = r; });
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        };
+        f.mnuInfo->trigger();
+        QCOMPARE(ergebnis, int(QDialog::Accepted));
+        QCOMPARE(m_Plattform->Beendet, 0);
+        QVERIFY(f.isVisible());
     }
 
     // Between closing the about window and showing the main window no window of the program
