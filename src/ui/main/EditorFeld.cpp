@@ -2,6 +2,7 @@
 
 #include "core/text/Ansi.h"
 #include "core/text/Dokument.h"
+#include "platform/Schriftzuordnung.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -89,9 +90,7 @@ EditorFeld::EditorFeld(const Dokument& dokument, Verlauf& verlauf, QWidget* elte
     // Qt's own first document belongs to its text control, which would delete it once another
     // is shown; every document here is the editor's own.
     Zeige({NeuesDokument(), 0, 0, 0});
-    QFont schrift = font();
-    schrift.setFamilies({schrift.family(), ErsatzSchrift});
-    setFont(schrift);
+    setFont(MitErsatzschrift(font(), ErsatzSchrift));
 }
 
 const Dokumentart& EditorFeld::Art() const
@@ -372,9 +371,7 @@ void EditorFeld::changeEvent(QEvent* ereignis)
 {
     // Whatever font is chosen, characters it lacks come from the fallback, not as boxes.
     if (ereignis->type() == QEvent::FontChange && !font().families().contains(ErsatzSchrift)) {
-        QFont schrift = font();
-        schrift.setFamilies(schrift.families() << ErsatzSchrift);
-        setFont(schrift);
+        setFont(MitErsatzschrift(font(), ErsatzSchrift));
         return;
     }
     QPlainTextEdit::changeEvent(ereignis);

@@ -108,10 +108,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("schrift");
         QTest::addColumn<double>("punkte");
         // clang-format off
-        QTest::newRow("SSPanel1") << "SSPanel1" << "Velmora"                            << "Times New Roman" << 20.25;
-        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion) << "Times New Roman" << 12.0;
-        QTest::newRow("Label1")   << "Label1"   << "© 2026 Velmora"                     << "Times New Roman" << 12.0;
-        QTest::newRow("cmdOk")    << "cmdOk"    << "&Ok"                                << "MS Sans Serif"   << 10.0;
+        QTest::newRow("SSPanel1") << "SSPanel1" << "Velmora"                            << "Liberation Serif" << 20.25;
+        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion) << "Liberation Serif" << 12.0;
+        QTest::newRow("Label1")   << "Label1"   << "© 2026 Velmora"                     << "Liberation Serif" << 12.0;
+        QTest::newRow("cmdOk")    << "cmdOk"    << "&Ok"                                << "Liberation Sans"  << 10.0;
         // clang-format on
     }
 
