@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -158,6 +160,10 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         break;
+    case Stil::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     const int ergebnis = box.exec();
     switch (ergebnis) {
@@ -251,7 +257,7 @@ QPrinter& QtPlattform::Drucker()
     if (m_Drucker != nullptr && m_Drucker->outputFormat() == QPrinter::NativeFormat &&
         !QPrinterInfo::availablePrinterNames().contains(m_Drucker->printerName())) {
         m_Drucker.reset();
-        throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+        throw KeinDruckerFehler();
     }
     if (m_Drucker == nullptr) {
         // Looked up until one is there, so that a printer installed while the program runs
@@ -260,13 +266,51 @@ QPrinter& QtPlattform::Drucker()
         if (standard.isNull()) {
             const QList<QPrinterInfo> alle = QPrinterInfo::availablePrinters();
             if (alle.isEmpty()) {
-                throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+                throw KeinDruckerFehler();
             }
             standard = alle.constFirst();
         }
         m_Drucker = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
     }
     return *m_Drucker;
+}
+
+std::optional<QString> QtPlattform::ZeigePdfDialog(QWidget* eltern, const QString& name)
+{
+    QString vorschlag;
+    if (m_LetztePdf.isEmpty()) {
+        vorschlag = QDir::home().filePath(name);
+    } else if (name.isEmpty()) {
+        vorschlag = m_LetztePdf;
+    } else {
+        vorschlag = QFileInfo(m_LetztePdf).dir().filePath(name);
+    }
+    const auto wahl = ZeigeSpeichernDialog(eltern, {QStringLiteral("Als PDF-Datei drucken"),
+                                                    {QStringLiteral("PDF-Dateien (*.pdf)")},
+                                                    vorschlag});
+    if (wahl && !wahl->isEmpty()) {
+        m_LetztePdf = *wahl;
+    }
+    return wahl;
+}
+
+QPrinter& QtPlattform::PdfDrucker(const QString& datei)
+{
+    if (m_PdfDrucker == nullptr) {
+        m_PdfDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_PdfDrucker->setOutputFormat(QPrinter::PdfFormat);
+        // The paper of the user's country, as a printer of theirs would have.
+        m_PdfDrucker->setPageSize(QPageSize(QLocale().measurementSystem() == QLocale::MetricSystem
+                                                ? QPageSize::A4
+                                                : QPageSize::Letter));
+    }
+    m_PdfDrucker->setOutputFileName(datei);
+    return *m_PdfDrucker;
+}
+
+QString QtPlattform::Druckdatei(const QPrinter& drucker) const
+{
+    return drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName() : QString();
 }
 
 void QtPlattform::ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker)

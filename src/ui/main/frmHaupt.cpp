@@ -55,6 +55,13 @@ void SetzeTag(QWidget* steuerelement, const QString& text)
 }
 
 const QString FehlerTitel = QStringLiteral("Fehler!");
+
+// A PDF printed instead of paper is named after the text's file, or after the program.
+QString PdfName(const QString& pfad)
+{
+    const QString name = QFileInfo(pfad).completeBaseName();
+    return (name.isEmpty() ? ProgrammName : name) + QStringLiteral(".pdf");
+}
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 
 } // namespace
@@ -669,7 +676,28 @@ void frmHaupt::mnuDrucken_Click()
         return;
     }
     try {
-        DruckeText(m_Plattform.Drucker(), DokumentAlsText(text, m_Dokument.Art()));
+        QPrinter* drucker = nullptr;
+        try {
+            drucker = &m_Plattform.Drucker();
+        } catch (const KeinDruckerFehler&) {
+            // No printer, no paper: a PDF file instead, which the user names.
+            const auto datei = m_Plattform.ZeigePdfDialog(this, PdfName(AktuellerPfad()));
+            if (!datei || datei->isEmpty()) {
+                Text1->setFocus();
+                return;
+            }
+            drucker = &m_Plattform.PdfDrucker(*datei);
+        }
+        DruckeText(*drucker, DokumentAlsText(text, m_Dokument.Art()));
+        // A print that went to a file says where; paper needs no word.
+        const QString datei = m_Plattform.Druckdatei(*drucker);
+        if (!datei.isEmpty()) {
+            Text1->setFocus();
+            m_Plattform.ZeigeMeldung(this,
+                                     QStringLiteral("Der Text ist als PDF-Datei gespeichert: %1")
+                                         .arg(QDir::toNativeSeparators(datei)),
+                                     Stil::Information, ProgrammName);
+        }
     } catch (const PlattformFehler& fehler) {
         // A printer that fails ends the command, not the program.
         Text1->setFocus();
@@ -682,6 +710,10 @@ void frmHaupt::mnuEinrichtung_Click()
 {
     try {
         m_Plattform.ZeigeDruckerDialog(this, m_Plattform.Drucker());
+    } catch (const KeinDruckerFehler&) {
+        // Without a printer the PDF file is what there is to set up: the name chosen here is
+        // what the next Print proposes.
+        m_Plattform.ZeigePdfDialog(this, PdfName(AktuellerPfad()));
     } catch (const PlattformFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
     }
