@@ -12,15 +12,23 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -89,28 +97,88 @@ private:
     QMimeDatabase m_Datenbank;
 };
 
-// Break opportunities that show nothing (U+200B) after each "/" and, in a run without any,
-// every 40 characters: a message box wraps a long path instead of cutting off its end.
-QString MitUmbruchstellen(const QString& text)
+// The text of a message box, wrapped at word boundaries and, where a word is wider than the
+// box may get (a long file name), inside it: a path is broken by the layout, and the text
+// stays as it is for screen readers and copies. As wide as the text needs, up to half the
+// screen or 500 pixels, as Qt's own boxes.
+class Meldungstext : public QLabel
 {
-    constexpr qsizetype Lauflaenge = 40;
-    QString ergebnis;
-    ergebnis.reserve(text.size() + text.size() / 8);
-    qsizetype lauf = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar zeichen = text.at(i);
-        ergebnis.append(zeichen);
-        lauf = zeichen.isSpace() ? 0 : lauf + 1;
-        // Never inside a surrogate pair or before a combining mark.
-        const bool teilbar = i + 1 < text.size() && !zeichen.isHighSurrogate() &&
-                             !text.at(i + 1).isMark() && !text.at(i + 1).isSpace();
-        if (teilbar && (zeichen == u'/' || lauf >= Lauflaenge)) {
-            ergebnis.append(QChar(0x200B));
-            lauf = 0;
+public:
+    Meldungstext(const QString& text, QWidget* eltern) : QLabel(text, eltern)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politik.setHeightForWidth(true);
+        setSizePolicy(politik);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int breite = std::min(NatuerlicheBreite(), Grenze());
+        return {breite, heightForWidth(breite)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override
+    {
+        qreal hoehe = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            QTextLayout satz(absatz, font());
+            Setze(satz, breite, &hoehe);
+        }
+        return static_cast<int>(std::ceil(hoehe));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter maler(this);
+        maler.setPen(palette().color(foregroundRole()));
+        qreal hoehe = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            QTextLayout satz(absatz, font());
+            const qreal oben = hoehe;
+            Setze(satz, width(), &hoehe);
+            satz.draw(&maler, QPointF(0, oben));
         }
     }
-    return ergebnis;
-}
+
+private:
+    static void Setze(QTextLayout& satz, int breite, qreal* hoehe)
+    {
+        QTextOption art;
+        art.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        satz.setTextOption(art);
+        satz.beginLayout();
+        qreal y = 0;
+        for (QTextLine zeile = satz.createLine(); zeile.isValid(); zeile = satz.createLine()) {
+            zeile.setLineWidth(breite);
+            zeile.setPosition(QPointF(0, y));
+            y += zeile.height();
+        }
+        satz.endLayout();
+        *hoehe += y;
+    }
+
+    int NatuerlicheBreite() const
+    {
+        const QFontMetrics masse(font());
+        int breite = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            breite = std::max(breite, masse.horizontalAdvance(absatz) + 1);
+        }
+        return breite;
+    }
+
+    int Grenze() const
+    {
+        const QScreen* bildschirm = screen();
+        const int halb = bildschirm != nullptr ? bildschirm->availableGeometry().width() / 2 : 500;
+        return std::min(halb, 500);
+    }
+};
 
 // Qt's own dialog rather than the desktop's, so that it looks the same everywhere and a
 // test can drive it. A proposal with a folder opens that folder.
@@ -145,7 +213,7 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
-    box.setText(MitUmbruchstellen(text));
+    box.setText(text);
     switch (stil) {
     case Stil::Stop:
         box.setIcon(QMessageBox::Critical);
@@ -164,6 +232,19 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    // The box's own label cannot break a long file name; ours takes its place in the layout,
+    // after the icon and the buttons, which lay the box out anew. The box keeps its own,
+    // hidden, for what it reads from it (Ctrl+C copies the text).
+    if (auto* eigenes = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        auto* meldung = new Meldungstext(text, &box);
+        if (box.layout()->replaceWidget(eigenes, meldung) != nullptr) {
+            eigenes->hide();
+            eigenes->setObjectName(QStringLiteral("qt_msgbox_label_verdeckt"));
+            meldung->setObjectName(QStringLiteral("qt_msgbox_label"));
+        } else {
+            delete meldung;
+        }
     }
     const int ergebnis = box.exec();
     switch (ergebnis) {

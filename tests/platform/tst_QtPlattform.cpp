@@ -54,9 +54,10 @@ QString Zeigerstapel()
 }
 
 // What the label of a message box shows, less the break opportunities that show nothing.
+// The label's text as a screen reader reads it and a copy takes it: nothing hidden in it.
 QString Sichtbar(const QLabel* label)
 {
-    return label->text().remove(QChar(0x200B));
+    return label->text();
 }
 
 QLabel* Beschriftung(QMessageBox* box)
