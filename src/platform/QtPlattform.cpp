@@ -210,6 +210,8 @@ void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch,
 Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil stil,
                                   const QString& titel)
 {
+    // The box's own label once ours has taken its place; it outlives the box, which reads it.
+    std::unique_ptr<QLabel> verdeckt;
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
@@ -234,13 +236,15 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
         break;
     }
     // The box's own label cannot break a long file name; ours takes its place in the layout,
-    // after the icon and the buttons, which lay the box out anew. The box keeps its own,
-    // hidden, for what it reads from it (Ctrl+C copies the text).
+    // after the icon and the buttons, which lay the box out anew. The box keeps its own for
+    // what it reads from it (Ctrl+C copies the text), out of the box, so that a screen
+    // reader does not meet it.
     if (auto* eigenes = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         auto* meldung = new Meldungstext(text, &box);
         if (box.layout()->replaceWidget(eigenes, meldung) != nullptr) {
             eigenes->hide();
-            eigenes->setObjectName(QStringLiteral("qt_msgbox_label_verdeckt"));
+            eigenes->setParent(nullptr);
+            verdeckt.reset(eigenes);
             meldung->setObjectName(QStringLiteral("qt_msgbox_label"));
         } else {
             delete meldung;

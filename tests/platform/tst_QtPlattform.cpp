@@ -5,6 +5,7 @@
 #include "Modal.h"
 #include "platform/QtPlattform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -351,6 +352,21 @@ private Q_SLOTS:
                 fehler << QStringLiteral("%1 px of lines in a label of %2 px")
                               .arg(label->heightForWidth(label->width()))
                               .arg(label->height());
+            }
+            // A screen reader meets the text once, in a label that shows.
+            int vorgelesen = 0;
+            const QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(box);
+            for (int i = 0; i < zugang->childCount(); ++i) {
+                const QAccessibleInterface* kind = zugang->child(i);
+                if (kind->text(QAccessible::Name).contains(u"wirklich")) {
+                    ++vorgelesen;
+                    if (kind->state().invisible) {
+                        fehler << QStringLiteral("the text is read from a hidden label");
+                    }
+                }
+            }
+            if (vorgelesen != 1) {
+                fehler << QStringLiteral("the text is read %1 times").arg(vorgelesen);
             }
             const QRect bildschirm = box->screen()->availableGeometry();
             if (box->frameGeometry().width() > bildschirm.width()) {

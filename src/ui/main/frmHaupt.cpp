@@ -8,6 +8,7 @@
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
 #include "ui/common/Fokusmarke.h"
+#include "ui/common/SichtbareFlaeche.h"
 #include "ui/main/Befehlsknopf.h"
 #include "ui/main/Buchstabenleiste.h"
 #include "ui/main/EditorFeld.h"
@@ -71,7 +72,7 @@ frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
 {
     setObjectName(QStringLiteral("frmHaupt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
-    setAccessibleName(ProgrammName);
+    // No name of its own: a screen reader hears the caption, with the file it names.
     BaueSteuerelemente();
     BaueMenues();
     ZeigeDokument();
@@ -88,7 +89,7 @@ frmHaupt::~frmHaupt()
 
 void frmHaupt::BaueSteuerelemente()
 {
-    auto* flaeche = new QWidget(this);
+    auto* flaeche = new SichtbareFlaeche(this);
     flaeche->setObjectName(QStringLiteral("Flaeche"));
     // The window font of the design; every control below brings its own.
     flaeche->setFont(Schrift(QStringLiteral("Sherrif Script DB"), 8.25, true));
