@@ -10,10 +10,21 @@ starte_fenstermanager
 fokus_ist() { [ "$(atspi fokus)" = "$1" ]; }
 titel_ist() { [ "$(xdotool getwindowname "$HAUPT")" = "$1" ]; }
 
+# Each dialog and message belongs to the main window, so that the window manager keeps it
+# over it.
+gehoert_zum_hauptfenster() { # TITLE
+    local id
+    id=$(fenster_mit_namen "$1")
+    [ -n "$id" ] || fehler "no window '$1'"
+    xprop -id "$id" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$HAUPT")\$" ||
+        fehler "'$1' is not transient for the main window: $(xprop -id "$id" WM_TRANSIENT_FOR)"
+}
+
 # dialog_waehle TITEL PFAD: in the file dialog of that title (its file name field has the
 # focus), types the path and confirms; a completion list that swallows a Return is closed by it.
 dialog_waehle() {
     warte_auf "the dialog '$1'" hat_fenster "$1"
+    gehoert_zum_hauptfenster "$1"
     taste ctrl+a
     tippe "$2"
     for _ in 1 2 3; do
@@ -78,6 +89,7 @@ warte_auf "the message to close" keine_meldung
 # Delete the file: the question's Yes is its default button.
 taste ctrl+l
 warte_auf "the delete question" hat_fenster "Achtung!"
+gehoert_zum_hauptfenster "Achtung!"
 taste Return
 warte_auf "the file to go" test ! -e "$ARBEIT/geheim.txt"
 warte_auf "the caption without the file" titel_ist "Velmora"
