@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <qdrawutil.h>
 
 namespace velmora {
@@ -142,6 +144,12 @@ void frmInfo::BaueSteuerelemente()
     cmdOk->setFont(Schrift(QStringLiteral("MS Sans Serif"), 10, true));
     cmdOk->setGeometry(Twips(1605, 3135, 1425, 405));
     cmdOk->setDefault(true);
+    // Styles such as Adwaita-Dark paint a button's face in colours of their own and only the
+    // text from the palette: black on dark grey. Fusion paints both from the classic pair.
+    if (QStyle* klassisch = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        klassisch->setParent(cmdOk);
+        cmdOk->setStyle(klassisch);
+    }
     cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     new Fokusmarke(*this);
