@@ -1,6 +1,6 @@
 // The keyboard from the first second: the editor has the focus when the window appears, Tab
 // leaves it both ways, Ctrl+Tab types a tab, and every control that takes the focus shows it
-// in a light and a dark palette, also when the focus came from code or the mouse.
+// in light and dark styles, also when the focus came from code or the mouse.
 #include "Farben.h"
 #include "HauptfensterTest.h"
 #include "ui/about/frmInfo.h"
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
@@ -18,8 +19,6 @@
 using namespace velmora;
 
 namespace {
-
-enum class Palette { Hell, Dunkel };
 
 // The strongest contrast between the control drawn with the focus and drawn without it, over
 // the pixels that the focus changed; 0 when it changed none. The caret blinks, so the
@@ -87,13 +86,15 @@ private Q_SLOTS:
     void fokusmarke_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Palette>("palette");
+        QTest::addColumn<QString>("stil"); // a style, "-dunkel" with a dark desktop palette
         const char* namen[] = {"cmdNew",   "cmdOpen", "cmdSave",   "cmdDelete",
                                "cmdPrint", "cmdCode", "cmdDecode", "cmdHelp",
                                "Text1",    "txtKey",  "vsbLetter", "cmdOk"};
         for (const char* name : namen) {
-            QTest::addRow("%s, light", name) << QString::fromLatin1(name) << Palette::Hell;
-            QTest::addRow("%s, dark", name) << QString::fromLatin1(name) << Palette::Dunkel;
+            for (const char* stil : {"Fusion", "Fusion-dunkel", "Adwaita", "Adwaita-Dark"}) {
+                QTest::addRow("%s, %s", name, stil)
+                    << QString::fromLatin1(name) << QString::fromLatin1(stil);
+            }
         }
     }
 
@@ -102,11 +103,14 @@ private Q_SLOTS:
     void fokusmarke()
     {
         QFETCH(QString, name);
-        QFETCH(Palette, palette);
-        const QPalette vorher = QApplication::palette();
-        if (palette == Palette::Dunkel) {
-            QApplication::setPalette(test::DunklePalette());
+        QFETCH(QString, stil);
+        const bool dunkel = stil.endsWith(u"-dunkel");
+        QStyle* art = QStyleFactory::create(dunkel ? stil.chopped(7) : stil);
+        if (art == nullptr) {
+            QSKIP("style not installed (Debian: adwaita-qt6)");
         }
+        QApplication::setStyle(art);
+        QApplication::setPalette(dunkel ? test::DunklePalette() : art->standardPalette());
         F().Text1->setCursorWidth(0);
         frmInfo info(&F());
         QWidget* steuerelement =
@@ -124,7 +128,6 @@ private Q_SLOTS:
             anderes = name == u"Text1" ? static_cast<QWidget*>(F().txtKey) : F().Text1;
         }
         const double kontrast = FokusKontrast(steuerelement, anderes);
-        QApplication::setPalette(vorher);
         QVERIFY2(kontrast >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(kontrast)));
     }
 };
