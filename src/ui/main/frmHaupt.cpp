@@ -56,6 +56,7 @@ void SetzeTag(QWidget* steuerelement, const QString& text)
 }
 
 const QString FehlerTitel = QStringLiteral("Fehler!");
+const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 
 // A PDF printed instead of paper is named after the text's file, or after the program.
 QString PdfName(const QString& pfad)
@@ -63,7 +64,6 @@ QString PdfName(const QString& pfad)
     const QString name = QFileInfo(pfad).completeBaseName();
     return (name.isEmpty() ? ProgrammName : name) + QStringLiteral(".pdf");
 }
-const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 
 } // namespace
 
@@ -712,8 +712,8 @@ void frmHaupt::mnuEinrichtung_Click()
     try {
         m_Plattform.ZeigeDruckerDialog(this, m_Plattform.Drucker());
     } catch (const KeinDruckerFehler&) {
-        // Without a printer the PDF file is what there is to set up: the name chosen here is
-        // what the next Print proposes.
+        // Without a printer the PDF file is what there is to set up: the next Print's dialog
+        // opens in the folder chosen here.
         m_Plattform.ZeigePdfDialog(this, PdfName(AktuellerPfad()));
     } catch (const PlattformFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
