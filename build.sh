@@ -10,11 +10,12 @@ cd "$(dirname "$0")"
 
 # Building and running the program: compiler, CMake, Ninja, Highway's headers (the cipher's
 # vector kernels), Qt with its SVG plugins (every icon is SVG), its Wayland plugin and German
-# translations, and the fonts (Symbola draws the editor's stand-ins for a lone CR or LF).
+# translations, and the fonts: Liberation and the URW script face stand for the design's
+# Windows fonts, Symbola draws the editor's stand-ins for a lone CR or LF.
 PAKETE_LAUF=(
     build-essential cmake ninja-build libhwy-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
-    fonts-liberation fonts-symbola
+    fonts-liberation fonts-urw-base35 fonts-symbola
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)

@@ -22,9 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # buttons without them) and Qt's German translations ("Abbrechen", "Ja", "Nein").
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
 # Wayland sessions run natively with the plugin and through XWayland without it; Liberation
-# gives "Times New Roman" its metric twin; Symbola draws the editor's stand-ins for a lone CR
-# or LF.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation, fonts-symbola")
+# gives "MS Sans Serif" and "Times New Roman" their metric twins and the URW fonts a script face
+# for "Sherrif Script DB"; Symbola draws the editor's stand-ins for a lone CR or LF.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, fonts-liberation, fonts-urw-base35, fonts-symbola")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Texte mit einem Schlüsselwort ver- und entschlüsseln")
 # CPack puts the summary in front as the synopsis line; lines stay as written (at most 80
 # characters for lintian), an empty line separates paragraphs.

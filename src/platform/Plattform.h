@@ -23,6 +23,7 @@ enum class Stil : int {
     Stop = 16,                 // OK, stop icon
     Ausrufezeichen = 48,       // OK, warning icon
     JaNeinAusrufezeichen = 52, // Yes and No, warning icon, Yes the default
+    Information = 64,          // OK, information icon
     // Yes and No, warning icon, No the default (+256, the second button): for a question
     // whose Yes can cost the user data.
     JaNeinAusrufezeichenNein = 308,
@@ -83,8 +84,17 @@ public:
 
     // Printing, fonts, help.
     // The one printer that printer set-up and Print share, on the system's default printer.
-    // Throws PlattformFehler when no printer is installed.
+    // Throws KeinDruckerFehler when no printer is installed.
     virtual QPrinter& Drucker() = 0;
+    // With no printer installed, a PDF file stands in for it: a save dialog asks for its name,
+    // proposing the name given (a file name without folder) in the folder last used, or the
+    // file chosen last. An empty result means the user cancelled.
+    virtual std::optional<QString> ZeigePdfDialog(QWidget* eltern, const QString& name) = 0;
+    // A printer that writes a PDF file.
+    virtual QPrinter& PdfDrucker(const QString& datei) = 0;
+    // The file a print on this printer went to, which the user is to be told: a PDF in place
+    // of a printer, or a file chosen in the print dialog; empty for a print on paper.
+    virtual QString Druckdatei(const QPrinter& drucker) const = 0;
     // The print dialog, modal, working on the printer; what the user chooses stays with
     // it. Throws PlattformFehler when the dialog cannot be shown.
     virtual void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) = 0;

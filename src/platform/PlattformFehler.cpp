@@ -19,6 +19,11 @@ PlattformFehler BildeDruckerFehler(DruckerProblem problem)
     return PlattformFehler(PlattformFehlernummer::Druckerfehler, QString::fromUtf16(text));
 }
 
+KeinDruckerFehler::KeinDruckerFehler()
+    : PlattformFehler(BildeDruckerFehler(DruckerProblem::KeinDrucker))
+{
+}
+
 PlattformFehler BildeWertFehler()
 {
     return PlattformFehler(PlattformFehlernummer::UngueltigerEigenschaftswert,

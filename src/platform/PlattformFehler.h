@@ -24,6 +24,13 @@ enum class DruckerProblem {
 
 PlattformFehler BildeDruckerFehler(DruckerProblem problem);
 
+// No printer is installed: Print and printer set-up offer a PDF file instead.
+class KeinDruckerFehler : public PlattformFehler
+{
+public:
+    KeinDruckerFehler();
+};
+
 // A font value that the editor cannot take.
 PlattformFehler BildeWertFehler();
 

@@ -12,13 +12,23 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -87,28 +97,88 @@ private:
     QMimeDatabase m_Datenbank;
 };
 
-// Break opportunities that show nothing (U+200B) after each "/" and, in a run without any,
-// every 40 characters: a message box wraps a long path instead of cutting off its end.
-QString MitUmbruchstellen(const QString& text)
+// The text of a message box, wrapped at word boundaries and, where a word is wider than the
+// box may get (a long file name), inside it: a path is broken by the layout, and the text
+// stays as it is for screen readers and copies. As wide as the text needs, up to half the
+// screen or 500 pixels, as Qt's own boxes.
+class Meldungstext : public QLabel
 {
-    constexpr qsizetype Lauflaenge = 40;
-    QString ergebnis;
-    ergebnis.reserve(text.size() + text.size() / 8);
-    qsizetype lauf = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar zeichen = text.at(i);
-        ergebnis.append(zeichen);
-        lauf = zeichen.isSpace() ? 0 : lauf + 1;
-        // Never inside a surrogate pair or before a combining mark.
-        const bool teilbar = i + 1 < text.size() && !zeichen.isHighSurrogate() &&
-                             !text.at(i + 1).isMark() && !text.at(i + 1).isSpace();
-        if (teilbar && (zeichen == u'/' || lauf >= Lauflaenge)) {
-            ergebnis.append(QChar(0x200B));
-            lauf = 0;
+public:
+    Meldungstext(const QString& text, QWidget* eltern) : QLabel(text, eltern)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politik.setHeightForWidth(true);
+        setSizePolicy(politik);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int breite = std::min(NatuerlicheBreite(), Grenze());
+        return {breite, heightForWidth(breite)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override
+    {
+        qreal hoehe = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            QTextLayout satz(absatz, font());
+            Setze(satz, breite, &hoehe);
+        }
+        return static_cast<int>(std::ceil(hoehe));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter maler(this);
+        maler.setPen(palette().color(foregroundRole()));
+        qreal hoehe = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            QTextLayout satz(absatz, font());
+            const qreal oben = hoehe;
+            Setze(satz, width(), &hoehe);
+            satz.draw(&maler, QPointF(0, oben));
         }
     }
-    return ergebnis;
-}
+
+private:
+    static void Setze(QTextLayout& satz, int breite, qreal* hoehe)
+    {
+        QTextOption art;
+        art.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        satz.setTextOption(art);
+        satz.beginLayout();
+        qreal y = 0;
+        for (QTextLine zeile = satz.createLine(); zeile.isValid(); zeile = satz.createLine()) {
+            zeile.setLineWidth(breite);
+            zeile.setPosition(QPointF(0, y));
+            y += zeile.height();
+        }
+        satz.endLayout();
+        *hoehe += y;
+    }
+
+    int NatuerlicheBreite() const
+    {
+        const QFontMetrics masse(font());
+        int breite = 0;
+        for (const QString& absatz : text().split(u'\n')) {
+            breite = std::max(breite, masse.horizontalAdvance(absatz) + 1);
+        }
+        return breite;
+    }
+
+    int Grenze() const
+    {
+        const QScreen* bildschirm = screen();
+        const int halb = bildschirm != nullptr ? bildschirm->availableGeometry().width() / 2 : 500;
+        return std::min(halb, 500);
+    }
+};
 
 // Qt's own dialog rather than the desktop's, so that it looks the same everywhere and a
 // test can drive it. A proposal with a folder opens that folder.
@@ -140,10 +210,12 @@ void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch,
 Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil stil,
                                   const QString& titel)
 {
+    // The box's own label once ours has taken its place; it outlives the box, which reads it.
+    std::unique_ptr<QLabel> verdeckt;
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
-    box.setText(MitUmbruchstellen(text));
+    box.setText(text);
     switch (stil) {
     case Stil::Stop:
         box.setIcon(QMessageBox::Critical);
@@ -164,6 +236,25 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case Stil::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    // The box's own label cannot break a long file name; ours takes its place in the layout,
+    // after the icon and the buttons, which lay the box out anew. The box keeps its own for
+    // what it reads from it (Ctrl+C copies the text), out of the box, so that a screen
+    // reader does not meet it.
+    if (auto* eigenes = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        auto* meldung = new Meldungstext(text, &box);
+        if (box.layout()->replaceWidget(eigenes, meldung) != nullptr) {
+            eigenes->hide();
+            eigenes->setParent(nullptr);
+            verdeckt.reset(eigenes);
+            meldung->setObjectName(QStringLiteral("qt_msgbox_label"));
+        } else {
+            delete meldung;
+        }
     }
     const int ergebnis = box.exec();
     switch (ergebnis) {
@@ -257,7 +348,7 @@ QPrinter& QtPlattform::Drucker()
     if (m_Drucker != nullptr && m_Drucker->outputFormat() == QPrinter::NativeFormat &&
         !QPrinterInfo::availablePrinterNames().contains(m_Drucker->printerName())) {
         m_Drucker.reset();
-        throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+        throw KeinDruckerFehler();
     }
     if (m_Drucker == nullptr) {
         // Looked up until one is there, so that a printer installed while the program runs
@@ -266,13 +357,51 @@ QPrinter& QtPlattform::Drucker()
         if (standard.isNull()) {
             const QList<QPrinterInfo> alle = QPrinterInfo::availablePrinters();
             if (alle.isEmpty()) {
-                throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+                throw KeinDruckerFehler();
             }
             standard = alle.constFirst();
         }
         m_Drucker = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
     }
     return *m_Drucker;
+}
+
+std::optional<QString> QtPlattform::ZeigePdfDialog(QWidget* eltern, const QString& name)
+{
+    QString vorschlag;
+    if (m_LetztePdf.isEmpty()) {
+        vorschlag = QDir::home().filePath(name);
+    } else if (name.isEmpty()) {
+        vorschlag = m_LetztePdf;
+    } else {
+        vorschlag = QFileInfo(m_LetztePdf).dir().filePath(name);
+    }
+    const auto wahl = ZeigeSpeichernDialog(eltern, {QStringLiteral("Als PDF-Datei drucken"),
+                                                    {QStringLiteral("PDF-Dateien (*.pdf)")},
+                                                    vorschlag});
+    if (wahl && !wahl->isEmpty()) {
+        m_LetztePdf = *wahl;
+    }
+    return wahl;
+}
+
+QPrinter& QtPlattform::PdfDrucker(const QString& datei)
+{
+    if (m_PdfDrucker == nullptr) {
+        m_PdfDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_PdfDrucker->setOutputFormat(QPrinter::PdfFormat);
+        // The paper of the user's country, as a printer of theirs would have.
+        m_PdfDrucker->setPageSize(QPageSize(QLocale().measurementSystem() == QLocale::MetricSystem
+                                                ? QPageSize::A4
+                                                : QPageSize::Letter));
+    }
+    m_PdfDrucker->setOutputFileName(datei);
+    return *m_PdfDrucker;
+}
+
+QString QtPlattform::Druckdatei(const QPrinter& drucker) const
+{
+    return drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName() : QString();
 }
 
 void QtPlattform::ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker)

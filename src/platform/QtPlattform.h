@@ -33,6 +33,9 @@ public:
     QtPlattform(const QtPlattform&) = delete;
     QtPlattform& operator=(const QtPlattform&) = delete;
     QPrinter& Drucker() override;
+    std::optional<QString> ZeigePdfDialog(QWidget* eltern, const QString& name) override;
+    QPrinter& PdfDrucker(const QString& datei) override;
+    QString Druckdatei(const QPrinter& drucker) const override;
     void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) override;
     std::optional<SchriftWahl> ZeigeSchriftDialog(QWidget* eltern,
                                                   const SchriftWahl& start) override;
@@ -45,6 +48,9 @@ private:
     int m_Sanduhren = 0;
     QtZeigerQuelle m_Zeigerquelle;
     std::unique_ptr<QPrinter> m_Drucker;
+    std::unique_ptr<QPrinter> m_PdfDrucker;
+    // The PDF file chosen last; its folder is where the next dialog opens.
+    QString m_LetztePdf;
     QPointer<HilfeFenster> m_Hilfe;
     // Message boxes and file dialogs: plain text everywhere, file types by name alone.
     std::unique_ptr<QObject> m_NurKlartext;

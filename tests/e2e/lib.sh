@@ -181,3 +181,15 @@ starte_fenstermanager() {
     HELFER+=($!)
     warte_auf "the window manager" hat_fenstermanager
 }
+
+# pruefe_textschrift TEXT: TEXT, typed into the editor, is drawn by the text font: the program
+# has loaded Liberation Sans and not Symbola, which draws only what the text font lacks (the
+# stand-ins for a lone CR or LF). Read from the font files the process has mapped.
+pruefe_textschrift() {
+    tippe "$1"
+    [ "$(editor_text)" = "$1" ] || fehler "the editor holds '$(editor_text)', typed '$1'"
+    grep -q '/LiberationSans-Regular\.ttf$' "/proc/$VELMORA_PID/maps" ||
+        fehler "Liberation Sans is not loaded: $(grep -oE '/usr/share/fonts/\S+' "/proc/$VELMORA_PID/maps" | sort -u)"
+    ! grep -qi '/symbola' "/proc/$VELMORA_PID/maps" ||
+        fehler "Symbola drew letters: $(grep -oE '/usr/share/fonts/\S+' "/proc/$VELMORA_PID/maps" | sort -u)"
+}

@@ -97,6 +97,13 @@ grep -q '/iconengines/libqsvgicon\.so$' "/proc/$VELMORA_PID/maps" ||
     fehler "the installed program did not load Qt's SVG icon plugin"
 grep -q '/qtbase_de\.qm$' "/proc/$VELMORA_PID/maps" ||
     fehler "the installed program did not load Qt's German translation"
+# The Release build draws the editor's letters in the text font.
+fokussiere "$(fenster_mit_namen "Velmora - Info")"
+taste Return
+warte_auf "the main window" hat_fenster Velmora
+HAUPT=$(fenster_mit_namen Velmora)
+fokussiere "$HAUPT"
+pruefe_textschrift "Hallo Welt 0123"
 kill "$VELMORA_PID"
 wait "$VELMORA_PID" 2>/dev/null || true
 VELMORA_PID=

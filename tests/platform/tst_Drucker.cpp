@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -126,6 +129,55 @@ private Q_SLOTS:
         QVERIFY(!seitenbereich);
         QCOMPARE(knopf, QStringLiteral("OK"));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The PDF that stands in for a missing printer: a German save dialog, which opens in the
+    // folder chosen last; the PDF printer writes the file and names it, a print dialog's file
+    // as well.
+    void pdfStattDrucker()
+    {
+        QTemporaryDir ordner;
+        QVERIFY(ordner.isValid());
+        QtPlattform plattform;
+        velmora::test::DialogWache wache;
+        const QString erste = ordner.filePath(u"erste.pdf"_s);
+        QString titel;
+        QStringList filter;
+        QString ordnerGezeigt;
+        QString name;
+        const auto frage = [&](const QString& antwort) {
+            velmora::test::SobaldDannZu<QFileDialog>(this, [&, antwort](QFileDialog* dialog) {
+                titel = dialog->windowTitle();
+                filter = dialog->nameFilters();
+                ordnerGezeigt = dialog->directory().absolutePath();
+                auto* feld = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                name = feld->text();
+                feld->setText(antwort);
+                QTest::keyClick(feld, Qt::Key_Return);
+            });
+        };
+
+        frage(erste);
+        QCOMPARE(plattform.ZeigePdfDialog(nullptr, u"brief.pdf"_s), std::optional<QString>(erste));
+        QCOMPARE(titel, u"Als PDF-Datei drucken"_s);
+        QCOMPARE(filter, QStringList{u"PDF-Dateien (*.pdf)"_s});
+        QCOMPARE(ordnerGezeigt, QDir::homePath());
+        QCOMPARE(name, u"brief.pdf"_s);
+
+        frage(ordner.filePath(u"zweite.pdf"_s));
+        QVERIFY(plattform.ZeigePdfDialog(nullptr, u"anderer.pdf"_s).has_value());
+        QCOMPARE(ordnerGezeigt, QDir(ordner.path()).absolutePath());
+        QCOMPARE(name, u"anderer.pdf"_s);
+        QVERIFY2(!wache.Haengt(), "a dialog stayed open unanswered");
+
+        QPrinter& pdf = plattform.PdfDrucker(erste);
+        QCOMPARE(pdf.outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(plattform.Druckdatei(pdf), erste);
+        QPainter maler;
+        QVERIFY(maler.begin(&pdf));
+        maler.drawText(100, 100, u"PDF"_s);
+        QVERIFY(maler.end());
+        QVERIFY(QFile(erste).size() > 0);
     }
 };
 

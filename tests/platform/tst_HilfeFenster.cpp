@@ -4,6 +4,7 @@
 #include "platform/HilfeFenster.h"
 #include "platform/QtPlattform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,48 @@ private Q_SLOTS:
         QTextBrowser* browser = test::SichtbareFenster<HilfeFenster>().constFirst()->Browser();
         QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
         QTRY_COMPARE(browser->cursorForPosition(QPoint(4, 4)).block().text(), ersteZeile);
+    }
+
+    // A screen reader meets a window holding a document: read whole, the caret followed and
+    // set, a line read where the caret stands.
+    void alsDokument()
+    {
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(u"Velmora.hlp"_s);
+        QVERIFY(Schreibe(datei, "<html><body><h1><a name=\"1000\"></a>Velmora</h1>"
+                                "<p>Erste Zeile.</p><p>Zweite Zeile.</p></body></html>"));
+        QtPlattform plattform;
+        plattform.ZeigeHilfe(nullptr, datei, 1000);
+        QTRY_COMPARE(test::SichtbareFenster<HilfeFenster>().size(), 1);
+        HilfeFenster* fenster = test::SichtbareFenster<HilfeFenster>().constFirst();
+        QTextBrowser* browser = fenster->Browser();
+
+        QAccessibleInterface* zugangFenster = QAccessible::queryAccessibleInterface(fenster);
+        QCOMPARE(zugangFenster->role(), QAccessible::Window);
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(browser);
+        QCOMPARE(zugang->role(), QAccessible::Document);
+        QVERIFY(zugang->state().readOnly);
+        QVERIFY(zugang->state().focusable);
+        QCOMPARE(zugangFenster->indexOfChild(zugang), 0);
+
+        QAccessibleTextInterface* text = zugang->textInterface();
+        QVERIFY(text != nullptr);
+        const QString ganz = text->text(0, text->characterCount());
+        QCOMPARE(ganz, u"Velmora\nErste Zeile.\nZweite Zeile."_s);
+        const int zweite = static_cast<int>(ganz.indexOf(u"Zweite"));
+        text->setCursorPosition(zweite + 2);
+        QCOMPARE(browser->textCursor().position(), zweite + 2);
+        QCOMPARE(text->cursorPosition(), zweite + 2);
+        int anfang = 0;
+        int ende = 0;
+        QCOMPARE(text->textAtOffset(zweite + 2, QAccessible::LineBoundary, &anfang, &ende),
+                 u"Zweite Zeile."_s);
+        text->setSelection(0, 0, 7);
+        QCOMPARE(browser->textCursor().selectedText(), u"Velmora"_s);
+        QCOMPARE(text->selectionCount(), 1);
+        QVERIFY(text->characterRect(zweite).intersects(
+            QRect(browser->viewport()->mapToGlobal(QPoint(0, 0)), browser->viewport()->size())));
+        QCOMPARE(text->offsetAtPoint(text->characterRect(zweite).center()), zweite);
     }
 
     void unlesbareHilfedatei_data()

@@ -5,6 +5,7 @@
 #include "Modal.h"
 #include "platform/QtPlattform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -54,9 +55,10 @@ QString Zeigerstapel()
 }
 
 // What the label of a message box shows, less the break opportunities that show nothing.
+// The label's text as a screen reader reads it and a copy takes it: nothing hidden in it.
 QString Sichtbar(const QLabel* label)
 {
-    return label->text().remove(QChar(0x200B));
+    return label->text();
 }
 
 QLabel* Beschriftung(QMessageBox* box)
@@ -350,6 +352,21 @@ private Q_SLOTS:
                 fehler << QStringLiteral("%1 px of lines in a label of %2 px")
                               .arg(label->heightForWidth(label->width()))
                               .arg(label->height());
+            }
+            // A screen reader meets the text once, in a label that shows.
+            int vorgelesen = 0;
+            const QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(box);
+            for (int i = 0; i < zugang->childCount(); ++i) {
+                const QAccessibleInterface* kind = zugang->child(i);
+                if (kind->text(QAccessible::Name).contains(u"wirklich")) {
+                    ++vorgelesen;
+                    if (kind->state().invisible) {
+                        fehler << QStringLiteral("the text is read from a hidden label");
+                    }
+                }
+            }
+            if (vorgelesen != 1) {
+                fehler << QStringLiteral("the text is read %1 times").arg(vorgelesen);
             }
             const QRect bildschirm = box->screen()->availableGeometry();
             if (box->frameGeometry().width() > bildschirm.width()) {

@@ -90,9 +90,32 @@ QPrinter& FakePlattform::Drucker()
 {
     ++DruckerAbrufe;
     if (KeinDrucker) {
-        throw BildeDruckerFehler(DruckerProblem::KeinDrucker);
+        throw KeinDruckerFehler();
     }
     return Druckerobjekt();
+}
+
+std::optional<QString> FakePlattform::ZeigePdfDialog(QWidget*, const QString& name)
+{
+    PdfFragen.append(name);
+    return PdfAntworten.isEmpty() ? std::nullopt : PdfAntworten.dequeue();
+}
+
+QPrinter& FakePlattform::PdfDrucker(const QString& datei)
+{
+    if (m_PdfDrucker == nullptr) {
+        m_PdfDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_PdfDrucker->setOutputFormat(QPrinter::PdfFormat);
+        m_PdfDrucker->setPageSize(QPageSize(QPageSize::A4));
+    }
+    m_PdfDrucker->setOutputFileName(datei);
+    return *m_PdfDrucker;
+}
+
+QString FakePlattform::Druckdatei(const QPrinter& drucker) const
+{
+    const bool datei = &drucker == m_PdfDrucker.get() || DruckerSchreibtDatei;
+    return datei ? drucker.outputFileName() : QString();
 }
 
 void FakePlattform::ZeigeDruckerDialog(QWidget*, QPrinter& drucker)

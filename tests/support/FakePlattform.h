@@ -92,6 +92,15 @@ public:
     QVector<HilfeAufruf> HilfeAufrufe;
 
     QPrinter& Drucker() override;
+    // The PDF dialog that stands in for a missing printer: each name proposed, and the answers.
+    QVector<QString> PdfFragen;
+    QQueue<std::optional<QString>> PdfAntworten; // empty: cancel
+    std::optional<QString> ZeigePdfDialog(QWidget* eltern, const QString& name) override;
+    QPrinter& PdfDrucker(const QString& datei) override;
+    // The stand-in printer counts as paper; files of the PDF printer and of a print dialog set
+    // to a file (DruckerSchreibtDatei) are told.
+    bool DruckerSchreibtDatei = false;
+    QString Druckdatei(const QPrinter& drucker) const override;
     void ZeigeDruckerDialog(QWidget* eltern, QPrinter& drucker) override;
     std::optional<SchriftWahl> ZeigeSchriftDialog(QWidget* eltern,
                                                   const SchriftWahl& start) override;
@@ -116,6 +125,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_Drucker; // made on first use
+    std::unique_ptr<QPrinter> m_PdfDrucker;
 };
 
 } // namespace velmora::test

@@ -2,12 +2,15 @@
 
 #include "core/Version.h"
 #include "ui/common/Fenster.h"
+#include "ui/common/Fokusmarke.h"
 
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <qdrawutil.h>
 
 namespace velmora {
@@ -141,8 +144,15 @@ void frmInfo::BaueSteuerelemente()
     cmdOk->setFont(Schrift(QStringLiteral("MS Sans Serif"), 10, true));
     cmdOk->setGeometry(Twips(1605, 3135, 1425, 405));
     cmdOk->setDefault(true);
+    // Styles such as Adwaita-Dark paint a button's face in colours of their own and only the
+    // text from the palette: black on dark grey. Fusion paints both from the classic pair.
+    if (QStyle* klassisch = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        klassisch->setParent(cmdOk);
+        cmdOk->setStyle(klassisch);
+    }
     cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    new Fokusmarke(*this);
 }
 
 void frmInfo::Lade()
@@ -161,9 +171,10 @@ void frmInfo::paintEvent(QPaintEvent* ereignis)
 
 void frmInfo::keyPressEvent(QKeyEvent* ereignis)
 {
-    // OK is the only way out; Escape does not stand in for it.
+    // Escape stands in for OK: rejecting would end the program at start.
     if (ereignis->matches(QKeySequence::Cancel)) {
         ereignis->accept();
+        cmdOk->click();
         return;
     }
     QDialog::keyPressEvent(ereignis);

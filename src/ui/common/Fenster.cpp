@@ -1,6 +1,7 @@
 #include "ui/common/Fenster.h"
 
 #include "platform/Platzierung.h"
+#include "platform/Schriftzuordnung.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ QRect Twips(int links, int oben, int breite, int hoehe)
 
 QFont Schrift(const QString& name, double punkte, bool fett)
 {
-    QFont schrift(name);
+    QFont schrift(Schriftfamilie(name));
     schrift.setPointSizeF(punkte);
     schrift.setBold(fett);
     return schrift;
@@ -24,9 +25,7 @@ QFont Schrift(const QString& name, double punkte, bool fett)
 
 void RichteSchriftenEin()
 {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
+    RichteSchriftzuordnungEin();
 }
 
 void ZentriereFenster(QWidget& fenster)

@@ -15,14 +15,15 @@ constexpr int Pixel(int twips)
     return (twips + TwipsProPixel / 2) / TwipsProPixel;
 }
 
-// The design's Windows fonts, mapped to their metric twins so that captions fit their
-// controls. Call once after the application object exists.
+// The design's Windows fonts, mapped to installed fonts of the same kind wherever they are
+// named. Call once after the application object exists.
 void RichteSchriftenEin();
 
 // A design rectangle given in twips, in logical pixels.
 QRect Twips(int links, int oben, int breite, int hoehe);
 
-// A font as the design names it: family, size in points, bold or not.
+// A font as the design names it (family, size in points, bold or not), in the installed font
+// that stands for the design's family.
 QFont Schrift(const QString& name, double punkte, bool fett);
 
 // Places the window so that the centre of its frame is the centre of its screen, once more

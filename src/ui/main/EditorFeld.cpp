@@ -2,6 +2,7 @@
 
 #include "core/text/Ansi.h"
 #include "core/text/Dokument.h"
+#include "platform/Schriftzuordnung.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -83,12 +84,13 @@ EditorFeld::EditorFeld(const Dokument& dokument, Verlauf& verlauf, QWidget* elte
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The right button opens the program's File menu instead.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Tab and Shift+Tab move on, as a text box does, so that the keyboard is never caught
+    // here; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     // Qt's own first document belongs to its text control, which would delete it once another
     // is shown; every document here is the editor's own.
     Zeige({NeuesDokument(), 0, 0, 0});
-    QFont schrift = font();
-    schrift.setFamilies({schrift.family(), ErsatzSchrift});
-    setFont(schrift);
+    setFont(MitErsatzschrift(font(), ErsatzSchrift));
 }
 
 const Dokumentart& EditorFeld::Art() const
@@ -287,6 +289,15 @@ void EditorFeld::keyPressEvent(QKeyEvent* ereignis)
         ereignis->accept();
         return;
     }
+    if (!isReadOnly() && ereignis->key() == Qt::Key_Tab &&
+        ereignis->modifiers() == Qt::ControlModifier) {
+        if (Passt(u"\t")) {
+            insertPlainText(QStringLiteral("\t"));
+            ensureCursorVisible();
+        }
+        ereignis->accept();
+        return;
+    }
     if (!isReadOnly() && IstZeilenumbruchTaste(*ereignis)) {
         if (!Passt(u"\n")) {
             ereignis->accept();
@@ -360,9 +371,7 @@ void EditorFeld::changeEvent(QEvent* ereignis)
 {
     // Whatever font is chosen, characters it lacks come from the fallback, not as boxes.
     if (ereignis->type() == QEvent::FontChange && !font().families().contains(ErsatzSchrift)) {
-        QFont schrift = font();
-        schrift.setFamilies(schrift.families() << ErsatzSchrift);
-        setFont(schrift);
+        setFont(MitErsatzschrift(font(), ErsatzSchrift));
         return;
     }
     QPlainTextEdit::changeEvent(ereignis);

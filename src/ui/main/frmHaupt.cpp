@@ -9,6 +9,8 @@
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
+#include "ui/common/Fokusmarke.h"
+#include "ui/common/SichtbareFlaeche.h"
 #include "ui/main/Befehlsknopf.h"
 #include "ui/main/Buchstabenleiste.h"
 #include "ui/main/EditorFeld.h"
@@ -58,6 +60,13 @@ void SetzeTag(QWidget* steuerelement, const QString& text)
 const QString FehlerTitel = QStringLiteral("Fehler!");
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
 
+// A PDF printed instead of paper is named after the text's file, or after the program.
+QString PdfName(const QString& pfad)
+{
+    const QString name = QFileInfo(pfad).completeBaseName();
+    return (name.isEmpty() ? ProgrammName : name) + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
@@ -65,7 +74,7 @@ frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
 {
     setObjectName(QStringLiteral("frmHaupt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
-    setAccessibleName(ProgrammName);
+    // No name of its own: a screen reader hears the caption, with the file it names.
     BaueSteuerelemente();
     BaueMenues();
     ZeigeDokument();
@@ -82,7 +91,7 @@ frmHaupt::~frmHaupt()
 
 void frmHaupt::BaueSteuerelemente()
 {
-    auto* flaeche = new QWidget(this);
+    auto* flaeche = new SichtbareFlaeche(this);
     flaeche->setObjectName(QStringLiteral("Flaeche"));
     // The window font of the design; every control below brings its own.
     flaeche->setFont(Schrift(QStringLiteral("Sherrif Script DB"), 8.25, true));
@@ -360,6 +369,9 @@ void frmHaupt::Lade()
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_HilfeDatei = QStringLiteral("Velmora.hlp");
     m_HilfeKontext = 1000;
+    // Typing goes to the text from the first moment, and the focus shows wherever it goes.
+    Text1->setFocus();
+    new Fokusmarke(*this);
 }
 
 QString frmHaupt::AktuellerPfad() const
@@ -687,7 +699,28 @@ void frmHaupt::mnuDrucken_Click()
         return;
     }
     try {
-        DruckeText(m_Plattform.Drucker(), DokumentAlsText(text, m_Dokument.Art()));
+        QPrinter* drucker = nullptr;
+        try {
+            drucker = &m_Plattform.Drucker();
+        } catch (const KeinDruckerFehler&) {
+            // No printer, no paper: a PDF file instead, which the user names.
+            const auto datei = m_Plattform.ZeigePdfDialog(this, PdfName(AktuellerPfad()));
+            if (!datei || datei->isEmpty()) {
+                Text1->setFocus();
+                return;
+            }
+            drucker = &m_Plattform.PdfDrucker(*datei);
+        }
+        DruckeText(*drucker, DokumentAlsText(text, m_Dokument.Art()));
+        // A print that went to a file says where; paper needs no word.
+        const QString datei = m_Plattform.Druckdatei(*drucker);
+        if (!datei.isEmpty()) {
+            Text1->setFocus();
+            m_Plattform.ZeigeMeldung(this,
+                                     QStringLiteral("Der Text ist als PDF-Datei gespeichert: %1")
+                                         .arg(QDir::toNativeSeparators(datei)),
+                                     Stil::Information, ProgrammName);
+        }
     } catch (const PlattformFehler& fehler) {
         // A printer that fails ends the command, not the program.
         Text1->setFocus();
@@ -700,6 +733,10 @@ void frmHaupt::mnuEinrichtung_Click()
 {
     try {
         m_Plattform.ZeigeDruckerDialog(this, m_Plattform.Drucker());
+    } catch (const KeinDruckerFehler&) {
+        // Without a printer the PDF file is what there is to set up: the next Print's dialog
+        // opens in the folder chosen here.
+        m_Plattform.ZeigePdfDialog(this, PdfName(AktuellerPfad()));
     } catch (const PlattformFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
     }

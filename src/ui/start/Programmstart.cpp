@@ -1,5 +1,7 @@
 #include "ui/start/Programmstart.h"
 
+#include "core/dokument/DateiFehler.h"
+#include "core/text/Datei.h"
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/frmHaupt.h"
@@ -8,7 +10,10 @@
 
 namespace velmora {
 
-Programmstart::Programmstart(Plattform& plattform) : m_Plattform(plattform) {}
+Programmstart::Programmstart(Plattform& plattform, std::FILE* fehlerausgabe)
+    : m_Plattform(plattform), m_Fehlerausgabe(fehlerausgabe)
+{
+}
 
 Programmstart::~Programmstart()
 {
@@ -40,7 +45,29 @@ void Programmstart::ZeigeHauptfenster()
     m_Haupt->show();
     m_Haupt->activateWindow();
     if (!m_Datei.isEmpty()) {
-        m_Haupt->LadeDatei(std::exchange(m_Datei, {}));
+        const QString datei = std::exchange(m_Datei, {});
+        MeldeUnlesbar(datei);
+        m_Haupt->LadeDatei(datei);
+    }
+}
+
+// Open in the window stays silent about a file it cannot read, as the dialog's Open does; a
+// name passed from outside deserves a word on why the window is empty. A file too large has a
+// message box of its own.
+void Programmstart::MeldeUnlesbar(const QString& datei) const
+{
+    if (m_Fehlerausgabe == nullptr) {
+        return;
+    }
+    try {
+        LeseDatei(datei);
+    } catch (const DateiFehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::Ueberlauf) {
+            const QString zeile = QStringLiteral("velmora: „%1“ kann nicht geöffnet werden: %2.\n")
+                                      .arg(datei, QString::fromStdString(fehler.Beschreibung()));
+            std::fputs(zeile.toLocal8Bit().constData(), m_Fehlerausgabe);
+            std::fflush(m_Fehlerausgabe);
+        }
     }
 }
 

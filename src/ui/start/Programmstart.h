@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 
 namespace velmora {
@@ -19,7 +20,9 @@ class Programmstart : public QObject
     Q_OBJECT
 
 public:
-    explicit Programmstart(Plattform& plattform);
+    // A file from the command line that cannot be read is reported on fehlerausgabe as well,
+    // for the script or file manager that passed it.
+    explicit Programmstart(Plattform& plattform, std::FILE* fehlerausgabe = stderr);
     ~Programmstart() override;
 
     void Starte();
@@ -33,11 +36,13 @@ public:
 
 private:
     void ZeigeHauptfenster();
+    void MeldeUnlesbar(const QString& datei) const;
 
     Plattform& m_Plattform;
     QPointer<frmInfo> m_Info;
     std::unique_ptr<frmHaupt> m_Haupt;
     QString m_Datei;
+    std::FILE* m_Fehlerausgabe;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "core/text/ZerlegeTag.h"
 #include "platform/Plattform.h"
+#include "platform/Schriftzuordnung.h"
 #include "ui/common/Fenster.h"
 #include "ui/tooltip/frmToolTip.h"
 
@@ -61,7 +62,7 @@ void WendeSchriftAn(QLabel& label, TipFont wahl)
         schrift.setItalic(true);
         break;
     case TipFont::TimesNewRoman10:
-        schrift.setFamily(QStringLiteral("Times New Roman"));
+        schrift.setFamily(Schriftfamilie(QStringLiteral("Times New Roman")));
         schrift.setPointSizeF(10);
         break;
     case TipFont::Plain:

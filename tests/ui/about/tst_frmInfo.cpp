@@ -108,10 +108,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("schrift");
         QTest::addColumn<double>("punkte");
         // clang-format off
-        QTest::newRow("SSPanel1") << "SSPanel1" << "Velmora"                            << "Times New Roman" << 20.25;
-        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion) << "Times New Roman" << 12.0;
-        QTest::newRow("Label1")   << "Label1"   << "© 2026 Velmora"                     << "Times New Roman" << 12.0;
-        QTest::newRow("cmdOk")    << "cmdOk"    << "&Ok"                                << "MS Sans Serif"   << 10.0;
+        QTest::newRow("SSPanel1") << "SSPanel1" << "Velmora"                            << "Liberation Serif" << 20.25;
+        QTest::newRow("Label2")   << "Label2"   << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion) << "Liberation Serif" << 12.0;
+        QTest::newRow("Label1")   << "Label1"   << "© 2026 Velmora"                     << "Liberation Serif" << 12.0;
+        QTest::newRow("cmdOk")    << "cmdOk"    << "&Ok"                                << "Liberation Sans"  << 10.0;
         // clang-format on
     }
 
@@ -207,7 +207,8 @@ private Q_SLOTS:
         QTest::newRow("Return") << QKeyCombination(Qt::Key_Return) << true;
         QTest::newRow("Enter") << QKeyCombination(Qt::Key_Enter) << true;
         QTest::newRow("Alt+O") << QKeyCombination(Qt::ALT, Qt::Key_O) << true;
-        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << true;
+        QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << false;
     }
 
     void schliessen()

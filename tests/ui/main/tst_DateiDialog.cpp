@@ -262,7 +262,7 @@ private Q_SLOTS:
         Qt::TextFormat format = Qt::AutoText;
         Sobald<QMessageBox>([&](QMessageBox* box) {
             const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            frage = label->text().remove(QChar(0x200B));
+            frage = label->text();
             format = label->textFormat();
             box->button(QMessageBox::No)->click();
         });

@@ -27,7 +27,6 @@ namespace {
 
 const QString FehlerTitel = QStringLiteral("Fehler!");
 const QString KeinText = QStringLiteral("Es ist kein Text vorhanden!");
-const QString KeinDrucker = QStringLiteral("Es ist kein Drucker installiert.");
 const QString Abgelehnt = QStringLiteral("Der Drucker hat den Druckauftrag nicht angenommen.");
 const QString DialogFehlt = QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden.");
 
@@ -411,8 +410,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fehler");
         QTest::addColumn<QString>("meldung");
         // clang-format off
-        QTest::newRow("print, no printer")           << "mnuDrucken"     << "kein Drucker"  << KeinDrucker;
-        QTest::newRow("set-up, no printer")          << "mnuEinrichtung" << "kein Drucker"  << KeinDrucker;
         QTest::newRow("print, job refused")          << "mnuDrucken"     << "abgelehnt"     << Abgelehnt;
         QTest::newRow("set-up, dialog cannot open")  << "mnuEinrichtung" << "kein Dialog"   << DialogFehlt;
         // clang-format on
@@ -423,9 +420,7 @@ private Q_SLOTS:
         QFETCH(QString, befehl);
         QFETCH(QString, fehler);
         QFETCH(QString, meldung);
-        if (fehler == u"kein Drucker"_s) {
-            m_Plattform->KeinDrucker = true;
-        } else if (fehler == u"abgelehnt"_s) {
+        if (fehler == u"abgelehnt"_s) {
             // A printer that cannot take the job: its file cannot be written.
             m_Plattform->DruckeInPdf(m_Ordner->filePath(QStringLiteral("fehlt/druck.pdf")));
         } else {
@@ -448,11 +443,87 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_Pdf));
 
         // The program goes on: once the printer works, the next print succeeds.
-        m_Plattform->KeinDrucker = false;
         m_Plattform->DruckeInPdf(m_Pdf);
         F().mnuDrucken->trigger();
         QCOMPARE(m_Plattform->Meldungen.size(), 1);
         QCOMPARE(LiesZeilen(m_Pdf), (QStringList{u"Geheim"_s, u"123"_s}));
+    }
+
+    // With no printer installed, Print writes a PDF file that the user names, then says where
+    // it went; a cancelled dialog ends the command without a word.
+    void ohneDruckerEinePdfDatei_data()
+    {
+        QTest::addColumn<QString>("datei"); // the text's own file; empty for a new text
+        QTest::addColumn<QString>("vorschlag");
+        QTest::addColumn<bool>("abgebrochen");
+        // clang-format off
+        QTest::newRow("new text")        << QString()     << "Velmora.pdf" << false;
+        QTest::newRow("opened file")     << "brief.txt"   << "brief.pdf"   << false;
+        QTest::newRow("cancelled")       << QString()     << "Velmora.pdf" << true;
+        // clang-format on
+    }
+
+    void ohneDruckerEinePdfDatei()
+    {
+        QFETCH(QString, datei);
+        QFETCH(QString, vorschlag);
+        QFETCH(bool, abgebrochen);
+        m_Plattform->KeinDrucker = true;
+        if (!datei.isEmpty()) {
+            QFile brief(m_Ordner->filePath(datei));
+            QVERIFY(brief.open(QIODevice::WriteOnly));
+            brief.write("Lieber Leser");
+            brief.close();
+            F().LadeDatei(brief.fileName());
+        } else {
+            F().Text1->ErsetzeText("Lieber Leser");
+        }
+        const QString ziel = m_Ordner->filePath(QStringLiteral("ausgabe.pdf"));
+        if (!abgebrochen) {
+            m_Plattform->PdfAntworten.enqueue(ziel);
+        }
+        F().txtKey->setFocus();
+
+        F().cmdPrint->click();
+
+        QCOMPARE(m_Plattform->PdfFragen, QVector<QString>{vorschlag});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F().Text1));
+        QVERIFY(!QFile::exists(m_Pdf));
+        if (abgebrochen) {
+            QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+            QVERIFY(!QFile::exists(ziel));
+            return;
+        }
+        QCOMPARE(LiesZeilen(ziel), QStringList{u"Lieber Leser"_s});
+        QCOMPARE(m_Plattform->MeldungsTexte(),
+                 QStringList{u"Der Text ist als PDF-Datei gespeichert: "_s + ziel});
+        QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::Information);
+        QCOMPARE(m_Plattform->Meldungen[0].Titel, u"Velmora"_s);
+        QCOMPARE(m_Plattform->Meldungen[0].Fokus.data(), static_cast<QWidget*>(F().Text1));
+    }
+
+    // Printer set-up without a printer asks for the PDF file's name; it prints nothing.
+    void einrichtungOhneDruckerFragtNachPdf()
+    {
+        m_Plattform->KeinDrucker = true;
+        F().Text1->ErsetzeText("Text");
+        const QString ziel = m_Ordner->filePath(QStringLiteral("vorab.pdf"));
+        m_Plattform->PdfAntworten.enqueue(ziel);
+        F().mnuEinrichtung->trigger();
+        QCOMPARE(m_Plattform->PdfFragen, QVector<QString>{u"Velmora.pdf"_s});
+        QCOMPARE(m_Plattform->DruckerDialoge.size(), 0);
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+        QVERIFY(!QFile::exists(ziel));
+    }
+
+    // A printer that the print dialog set to write a file: the print says where it went.
+    void druckInEineDateiNenntSie()
+    {
+        m_Plattform->DruckerSchreibtDatei = true;
+        Drucke(QStringLiteral("in eine Datei"));
+        QCOMPARE(LiesZeilen(m_Pdf), QStringList{u"in eine Datei"_s});
+        QCOMPARE(m_Plattform->MeldungsTexte(),
+                 QStringList{u"Der Text ist als PDF-Datei gespeichert: "_s + m_Pdf});
     }
 };
 

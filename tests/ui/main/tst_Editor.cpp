@@ -4,6 +4,7 @@
 #include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/text/Ansi.h"
+#include "platform/Schriftzuordnung.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRawFont>
+#include <QSet>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -180,7 +183,8 @@ private Q_SLOTS:
         QTest::newRow("Return: one byte left")              << g - 1 << 0 << Weg::Taste << "\r"      << false;
         QTest::newRow("Shift+Return: one byte left")        << g - 1 << 0 << Weg::Taste << "\r+"     << false;
         QTest::newRow("Shift+Return: a line break of two")  << g - 2 << 0 << Weg::Taste << "\r+"     << true;
-        QTest::newRow("Tab: one byte")                      << g - 1 << 0 << Weg::Taste << "\t"      << true;
+        QTest::newRow("Ctrl+Tab: one byte")                 << g - 1 << 0 << Weg::Taste << "\t"      << true;
+        QTest::newRow("Ctrl+Tab: one past")                 << g     << 0 << Weg::Taste << "\t"      << false;
         QTest::newRow("input method: fits")                 << g - 3 << 0 << Weg::Eingabemethode << "abc" << true;
         QTest::newRow("input method: one past")             << g - 2 << 0 << Weg::Eingabemethode << "abc" << false;
         QTest::newRow("paste: line breaks count twice")     << g - 7 << 0 << Weg::Einfuegen << "a\nb\r\nc" << true;
@@ -215,7 +219,7 @@ private Q_SLOTS:
                             eingabe.endsWith(u'+') ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (eingabe == u"\t") {
             E().setFocus();
-            QTest::keyClick(&E(), Qt::Key_Tab);
+            QTest::keyClick(&E(), Qt::Key_Tab, Qt::ControlModifier);
         } else {
             GibEin(weg, eingabe);
         }
@@ -373,6 +377,41 @@ private Q_SLOTS:
         QCOMPARE(E().document()->defaultFont(), E().font());
         E().undo();
         QCOMPARE(E().document()->defaultFont(), E().font());
+    }
+
+    void buchstabenInDerTextschrift_data() { ersatzSchriftFuerSteuerzeichen_data(); }
+
+    // Letters and digits are drawn by the text font, never by the stand-ins' fallback: read
+    // from the glyph runs the editor's own layout draws, not from the font it asked for.
+    void buchstabenInDerTextschrift()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, kursiv);
+        if (!name.isEmpty()) {
+            m_Plattform->SchriftAntworten.enqueue(SchriftWahl{name, 12, false, kursiv, QString()});
+            F().mnuAuswahl->trigger();
+        }
+        E().LadeText("Hallo Welt, 0123456789 \xe4\xf6\xfc\xdf\r\nzweite Zeile");
+        const QString soll =
+            name.isEmpty() ? Schriftfamilie(QStringLiteral("MS Sans Serif")) : name;
+        // Each line as the editor lays it out: its text in the shown document's font. The
+        // editor drops the glyphs of its own layouts once drawn, so they are laid out again.
+        QSet<QString> gezeichnet;
+        for (QTextBlock block = E().document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            QTextLayout satz(block.text(), E().document()->defaultFont(), E().viewport());
+            satz.beginLayout();
+            satz.createLine();
+            satz.endLayout();
+            for (const QGlyphRun& lauf : satz.glyphRuns()) {
+                gezeichnet.insert(lauf.rawFont().familyName().toLower());
+            }
+        }
+        QVERIFY2(!gezeichnet.contains(EditorFeld::ErsatzSchrift.toLower()),
+                 qPrintable(QStringList(gezeichnet.values()).join(u", ")));
+        if (name != u"Keine Schrift 42") {
+            QCOMPARE(QStringList(gezeichnet.values()), QStringList{soll.toLower()});
+        }
     }
 };
 

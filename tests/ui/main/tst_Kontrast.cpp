@@ -1,16 +1,21 @@
-// Texts that must stay readable whatever the desktop's palette: the key letter, the key word
-// and the about window's texts, rendered in Fusion with a light and a dark palette and
-// measured on the image.
+// Texts and pictures that must stay readable whatever the desktop's style: the three windows'
+// texts and every button, rendered in Fusion with a light and a dark palette and in Adwaita
+// and Adwaita-Dark, and measured on the image.
 #include "FakePlattform.h"
 #include "Farben.h"
 #include "core/Version.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
+#include "ui/tooltip/frmToolTip.h"
+#include "ui/tooltip/modToolTip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -55,52 +60,74 @@ class tst_Kontrast : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
-
     void lesbar_data()
     {
-        QTest::addColumn<bool>("dunkel");
+        QTest::addColumn<QString>("stil"); // a style, "-dunkel" with a dark desktop palette
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        for (const bool dunkel : {false, true}) {
-            const char* palette = dunkel ? "dark" : "light";
+        QTest::addColumn<QString>("text"); // empty: the control's picture
+        const char* knoepfe[] = {"cmdNew",   "cmdOpen", "cmdSave",   "cmdDelete",
+                                 "cmdPrint", "cmdCode", "cmdDecode", "cmdHelp"};
+        for (const char* stil : {"Fusion", "Fusion-dunkel", "Adwaita", "Adwaita-Dark"}) {
             // clang-format off
-            QTest::addRow("%s: key letter", palette)        << dunkel << "frmHaupt" << "txtLetter" << "K";
-            QTest::addRow("%s: key word", palette)          << dunkel << "frmHaupt" << "txtKey"    << "SCHLUESSEL";
-            QTest::addRow("%s: about title", palette)       << dunkel << "frmInfo"  << "SSPanel1"  << "Velmora";
-            QTest::addRow("%s: about version", palette)     << dunkel << "frmInfo"  << "Label2"    << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion);
-            QTest::addRow("%s: about copyright", palette)   << dunkel << "frmInfo"  << "Label1"    << "© 2026 Velmora";
-            QTest::addRow("%s: about OK button", palette)   << dunkel << "frmInfo"  << "cmdOk"     << "&Ok";
+            QTest::addRow("%s: key letter", stil)        << stil << "frmHaupt"   << "txtLetter"  << "K";
+            QTest::addRow("%s: key word", stil)          << stil << "frmHaupt"   << "txtKey"     << "SCHLUESSEL";
+            QTest::addRow("%s: editor", stil)            << stil << "frmHaupt"   << "Text1"      << "Hallo Welt";
+            QTest::addRow("%s: key frame", stil)         << stil << "frmHaupt"   << "Rahmen2"    << QStringLiteral("Schlüsseleingabe");
+            QTest::addRow("%s: key label", stil)         << stil << "frmHaupt"   << "SSPanel1"   << QStringLiteral("Schlüssel:");
+            QTest::addRow("%s: about title", stil)       << stil << "frmInfo"    << "SSPanel1"   << "Velmora";
+            QTest::addRow("%s: about version", stil)     << stil << "frmInfo"    << "Label2"     << QStringLiteral("Version ") + QLatin1StringView(ProgrammVersion);
+            QTest::addRow("%s: about copyright", stil)   << stil << "frmInfo"    << "Label1"     << "© 2026 Velmora";
+            QTest::addRow("%s: about OK button", stil)   << stil << "frmInfo"    << "cmdOk"      << "&Ok";
+            QTest::addRow("%s: tooltip", stil)           << stil << "frmToolTip" << "lblToolTip" << "  Datei speichern  ";
             // clang-format on
+            for (const char* knopf : knoepfe) {
+                QTest::addRow("%s: %s", stil, knopf) << stil << "frmHaupt" << knopf << QString();
+            }
         }
     }
 
+    // Every text and every button's picture stands out from the ground it is drawn on, in the
+    // light and dark styles a desktop may bring: fore and back colours come in pairs.
     void lesbar()
     {
-        QFETCH(bool, dunkel);
+        QFETCH(QString, stil);
         QFETCH(QString, fenster);
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QApplication::setPalette(dunkel ? DunklePalette()
-                                        : QApplication::style()->standardPalette());
+        const bool dunkel = stil.endsWith(u"-dunkel");
+        QStyle* art = QStyleFactory::create(dunkel ? stil.chopped(7) : stil);
+        if (art == nullptr) {
+            QSKIP("style not installed (Debian: adwaita-qt6)");
+        }
+        QApplication::setStyle(art);
+        QApplication::setPalette(dunkel ? DunklePalette() : art->standardPalette());
 
         test::FakePlattform plattform;
         std::unique_ptr<QWidget> w;
-        if (fenster == QLatin1String("frmHaupt")) {
+        QWidget* gezeigt = nullptr;
+        if (fenster == u"frmInfo") {
+            w = std::make_unique<frmInfo>();
+            gezeigt = w.get();
+        } else {
             auto haupt = std::make_unique<frmHaupt>(plattform);
             // The key letter is chosen, the key word typed; the focus is elsewhere.
-            haupt->vsbLetter->setValue(text.at(0).unicode());
+            if (name == u"txtLetter") {
+                haupt->vsbLetter->setValue(text.at(0).unicode());
+            }
+            gezeigt = fenster == u"frmToolTip" ? static_cast<QWidget*>(&haupt->ToolTip()->Fenster())
+                                               : haupt.get();
             w = std::move(haupt);
-        } else {
-            w = std::make_unique<frmInfo>();
         }
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        auto* steuerelement = w->findChild<QWidget*>(name);
+        gezeigt->show();
+        QVERIFY(QTest::qWaitForWindowExposed(gezeigt));
+        auto* steuerelement = gezeigt->findChild<QWidget*>(name);
         QVERIFY(steuerelement != nullptr);
-        if (auto* haupt = qobject_cast<frmHaupt*>(w.get())) {
+        if (auto* haupt = qobject_cast<frmHaupt*>(w.get()); haupt != nullptr && name != u"Text1") {
             haupt->Text1->setFocus();
+        } else if (haupt != nullptr) {
+            haupt->txtKey->setFocus();
+            haupt->Text1->setCursorWidth(0);
         }
 
         std::function<void(const QString&)> setzeText;
@@ -112,15 +139,35 @@ private Q_SLOTS:
             setzeText = [label](const QString& t) {
                 label->setText(t);
             };
+        } else if (auto* editor = qobject_cast<QPlainTextEdit*>(steuerelement)) {
+            setzeText = [editor](const QString& t) {
+                editor->setPlainText(t);
+            };
+        } else if (auto* rahmen = qobject_cast<QGroupBox*>(steuerelement)) {
+            setzeText = [rahmen](const QString& t) {
+                rahmen->setTitle(t);
+            };
+        } else if (text.isEmpty()) {
+            auto* knopf = qobject_cast<QAbstractButton*>(steuerelement);
+            QVERIFY(knopf != nullptr);
+            const QIcon bild = knopf->icon();
+            QVERIFY(!bild.isNull());
+            setzeText = [knopf, bild](const QString& t) {
+                knopf->setIcon(t.isEmpty() ? QIcon() : bild);
+            };
+            text = QStringLiteral("Bild");
         } else {
-            auto* knopf = qobject_cast<QPushButton*>(steuerelement);
+            auto* knopf = qobject_cast<QAbstractButton*>(steuerelement);
             QVERIFY(knopf != nullptr);
             setzeText = [knopf](const QString& t) {
                 knopf->setText(t);
             };
         }
         const double kontrast = TextKontrast(steuerelement, setzeText, text);
-        QVERIFY2(kontrast >= 4.5, qPrintable(QStringLiteral("contrast %1 : 1").arg(kontrast)));
+        // Text needs 4.5 : 1, a picture 3 : 1.
+        const double mindestens = name.startsWith(u"cmd") && name != u"cmdOk" ? 3.0 : 4.5;
+        QVERIFY2(kontrast >= mindestens,
+                 qPrintable(QStringLiteral("contrast %1 : 1").arg(kontrast)));
     }
 };
 

@@ -7,12 +7,18 @@
 #include "ui/tooltip/modToolTip.h"
 
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <QSet>
+
+#include <functional>
 #include <memory>
 
 using namespace velmora;
@@ -138,6 +144,41 @@ private Q_SLOTS:
         QCOMPARE(zugang->role(), QAccessible::ToolTip);
         QCOMPARE(zugang->text(QAccessible::Name),
                  QStringLiteral("Bitte geben sie ein Schlüsselwort ein!"));
+    }
+
+    // The window is heard by its caption, the file's name included.
+    void nameFolgtDemTitel()
+    {
+        QAccessibleInterface* fenster = QAccessible::queryAccessibleInterface(m_Fenster.get());
+        QCOMPARE(fenster->text(QAccessible::Name), QStringLiteral("Velmora"));
+        m_Fenster->mnuNeu->trigger();
+        QCOMPARE(m_Fenster->windowTitle(), QStringLiteral("Velmora  - Neu.txt"));
+        QCOMPARE(fenster->text(QAccessible::Name), m_Fenster->windowTitle());
+    }
+
+    // What is never shown is not in a screen reader's tree; what shows is.
+    void verborgeneNichtImBaum()
+    {
+        QSet<QObject*> gefunden;
+        std::function<void(QAccessibleInterface*)> gehe = [&](QAccessibleInterface* knoten) {
+            for (int i = 0; i < knoten->childCount(); ++i) {
+                QAccessibleInterface* kind = knoten->child(i);
+                QVERIFY(kind != nullptr);
+                QCOMPARE(knoten->indexOfChild(kind), i);
+                gefunden.insert(kind->object());
+                gehe(kind);
+            }
+        };
+        gehe(QAccessible::queryAccessibleInterface(m_Fenster.get()));
+        for (QWidget* verborgen :
+             QList<QWidget*>{m_Fenster->Rahmen1, m_Fenster->optNorm, m_Fenster->optSicher,
+                             m_Fenster->lblVerzeichnis}) {
+            QVERIFY2(!gefunden.contains(verborgen), qPrintable(verborgen->objectName()));
+        }
+        for (QWidget* sichtbar : QList<QWidget*>{m_Fenster->Text1, m_Fenster->txtKey,
+                                                 m_Fenster->vsbLetter, m_Fenster->cmdNew}) {
+            QVERIFY2(gefunden.contains(sichtbar), qPrintable(sichtbar->objectName()));
+        }
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 using namespace velmora;
@@ -174,6 +175,33 @@ private Q_SLOTS:
         QCOMPARE(f.HilfeKontext(), 1000);
         QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
         QCOMPARE(m_Plattform->Beendet, 0);
+        // Typing goes to the editor from the first moment.
+        QTRY_COMPARE(QApplication::focusWidget(), f.Text1);
+    }
+
+    // Escape closes the about window as OK does: at start the main window follows, from the
+    // menu the main window stays.
+    void escapeWieOk()
+    {
+        m_Start->Starte();
+        QVERIFY(QTest::qWaitForWindowActive(m_Start->Info()));
+        QTest::keyClick(m_Start->Info(), Qt::Key_Escape);
+        QTRY_VERIFY(m_Start->Haupt() != nullptr);
+        frmHaupt& f = *m_Start->Haupt();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(m_Plattform->Beendet, 0);
+
+        int ergebnis = -1;
+        m_Plattform->BeiModal = [&ergebnis](QDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished, [&ergebnis](int r) { ergebnis = r; });
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        };
+        f.mnuInfo->trigger();
+        QCOMPARE(ergebnis, int(QDialog::Accepted));
+        QCOMPARE(m_Plattform->Beendet, 0);
+        QVERIFY(f.isVisible());
     }
 
     // Between closing the about window and showing the main window no window of the program
@@ -198,35 +226,49 @@ private Q_SLOTS:
         QVERIFY(hauptSichtbar);
     }
 
-    // "velmora FILE": the file opens after the about window, as Open would, with Open's
-    // messages; the about window comes first all the same.
     void dateiVonDerBefehlszeile_data()
     {
         QTest::addColumn<QByteArray>("inhalt"); // empty: no such file
+        QTest::addColumn<bool>("ordner");       // a folder of that name instead
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<QString>("grund"); // on standard error; empty: nothing there
         // clang-format off
-        QTest::newRow("read")     << QByteArray("Hallo\r\nWelt") << "Hallo\nWelt" << "Velmora  - brief.txt" << QStringList{};
-        QTest::newRow("missing")  << QByteArray()                << ""             << "Velmora"              << QStringList{};
-        QTest::newRow("too big")  << QByteArray(40000, 'x')     << ""             << "Velmora"
-                                  << QStringList{QStringLiteral("Datei zu Groß für den Editor!")};
+        QTest::newRow("read")     << QByteArray("Hallo\r\nWelt") << false << "Hallo\nWelt" << "Velmora  - brief.txt" << QStringList{} << "";
+        QTest::newRow("missing")  << QByteArray()                << false << ""             << "Velmora"              << QStringList{}
+                                  << "Datei nicht gefunden";
+        QTest::newRow("a folder") << QByteArray()                << true  << ""             << "Velmora"              << QStringList{}
+                                  << "Fehler beim Zugriff auf Pfad/Datei";
+        QTest::newRow("too big")  << QByteArray(40000, 'x')     << false << ""             << "Velmora"
+                                  << QStringList{QStringLiteral("Datei zu Groß für den Editor!")} << "";
         // clang-format on
     }
 
+    // "velmora FILE": the file opens after the about window, as Open would, with Open's
+    // messages; the about window comes first all the same. A file that cannot be read leaves
+    // the window empty, and standard error says why.
     void dateiVonDerBefehlszeile()
     {
         QFETCH(QByteArray, inhalt);
+        QFETCH(bool, ordner);
         QFETCH(QString, text);
         QFETCH(QString, titel);
         QFETCH(QStringList, meldungen);
-        QTemporaryDir ordner;
-        QVERIFY(ordner.isValid());
-        const QString pfad = ordner.filePath(QStringLiteral("brief.txt"));
+        QFETCH(QString, grund);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> fehlerausgabe(std::tmpfile(), &std::fclose);
+        QVERIFY(fehlerausgabe != nullptr);
+        m_Start = std::make_unique<Programmstart>(*m_Plattform, fehlerausgabe.get());
+        QTemporaryDir verzeichnis;
+        QVERIFY(verzeichnis.isValid());
+        const QString pfad = verzeichnis.filePath(QStringLiteral("brief.txt"));
         if (!inhalt.isEmpty()) {
             QFile datei(pfad);
             QVERIFY(datei.open(QIODevice::WriteOnly));
             datei.write(inhalt);
+        }
+        if (ordner) {
+            QVERIFY(QDir().mkdir(pfad));
         }
         m_Start->OeffneNachDemStart(pfad);
         m_Start->Starte();
@@ -242,6 +284,16 @@ private Q_SLOTS:
         QCOMPARE(m_Plattform->MeldungsTexte(), meldungen);
         // Open's own dialog was never asked.
         QCOMPARE(m_Plattform->OeffnenFragen.size(), 0);
+
+        std::rewind(fehlerausgabe.get());
+        QByteArray geschrieben(4096, '\0');
+        geschrieben.resize(static_cast<qsizetype>(
+            std::fread(geschrieben.data(), 1, geschrieben.size(), fehlerausgabe.get())));
+        const QString erwartet =
+            grund.isEmpty() ? QString()
+                            : QStringLiteral("velmora: „%1“ kann nicht geöffnet werden: %2.\n")
+                                  .arg(pfad, grund);
+        QCOMPARE(QString::fromLocal8Bit(geschrieben), erwartet);
     }
 
     // Closed by the desktop instead of OK, the about window leaves no window: the program ends.

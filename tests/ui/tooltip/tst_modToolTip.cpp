@@ -303,8 +303,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("groesse");
         QTest::addColumn<bool>("fett");
         QTest::addColumn<bool>("kursiv");
-        const QString ms = QStringLiteral("MS Sans Serif");
-        const QString tnr = QStringLiteral("Times New Roman");
+        const QString ms = QStringLiteral("Liberation Sans");
+        const QString tnr = QStringLiteral("Liberation Serif");
         // "-" stands for a tooltip with an empty text: its font choice still applies.
         // clang-format off
         QTest::newRow("bold first")                   << QStringList{u"B"_s}           << ms  << 8.25 << true  << false;
@@ -397,7 +397,7 @@ private Q_SLOTS:
             Tick(steuerelement);
             QCOMPARE(Label().text(), QStringLiteral("  %1  ").arg(tipp));
             const QFont schrift = Label().font();
-            QCOMPARE(schrift.family(), QStringLiteral("Times New Roman"));
+            QCOMPARE(schrift.family(), QStringLiteral("Liberation Serif"));
             QCOMPARE(schrift.pointSizeF(), 10.0);
             QCOMPARE(Label().palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
             QCOMPARE(Label().palette().color(QPalette::Window), QColor(Qt::white));
