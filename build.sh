@@ -11,10 +11,13 @@ cd "$(dirname "$0")"
 # Building and running the program: compiler, CMake, Ninja, Highway's headers (the cipher's
 # vector kernels), Qt with its SVG plugins (every icon is SVG), its Wayland plugin and German
 # translations, and the fonts (Symbola draws the editor's stand-ins for a lone CR or LF).
+# OpenPGP files go through GpgME (libgpgme-dev; libgpgmepp-dev brings neither its headers nor
+# its library link) to gpg, gpg-agent and the agent's passphrase dialog.
 PAKETE_LAUF=(
-    build-essential cmake ninja-build libhwy-dev
+    build-essential cmake ninja-build pkg-config libhwy-dev libgpgme-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
     fonts-liberation fonts-symbola
+    gnupg gpg-agent pinentry-qt
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)
