@@ -1,45 +1,23 @@
 #include "core/dokument/OpenPgp.h"
 
 #include "AlleBytes.h"
+#include "GnuPGHeim.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Lies(const fs::path& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-}
-
-void Schreibe(const fs::path& pfad, std::string_view bytes)
-{
-    std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
-    aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-int Sh(const std::string& befehl)
-{
-    const int s = std::system(befehl.c_str());
-    return WIFEXITED(s) ? WEXITSTATUS(s) : 128;
-}
+using test::Sh;
 
 // A text with every byte value, line breaks of both kinds and no line break at its end.
 std::string Klartext()
@@ -54,84 +32,30 @@ OpenPgpArt Art(bool gepanzert, bool mitPassphrase, std::vector<std::string> empf
     return {gepanzert, mitPassphrase, std::move(empfaenger)};
 }
 
-// A GnuPG home of its own for each test, with its own agent and the scripted pinentry.
+// Each test in a GnuPG home of its own.
 class OpenPgpTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // Short, under /tmp: the agent's socket lives in the home and its path has a limit.
-        char muster[] = "/tmp/velmora-gpg-XXXXXX";
-        ASSERT_NE(mkdtemp(muster), nullptr);
-        m_Heim = muster;
-        if (const char* alt = std::getenv("GNUPGHOME")) {
-            m_AlterHeim = alt;
-        }
-        setenv("GNUPGHOME", m_Heim.c_str(), 1);
-        // Nothing cached: every passphrase goes through the pinentry, where the test sees it.
-        Schreibe(m_Heim / "gpg-agent.conf",
-                 std::string("pinentry-program ") + VELMORA_PINENTRY + "\nmax-cache-ttl 0\n");
-        Schreibe(m_Heim / "gpg.conf", "no-symkey-cache\ns2k-count 65536\n");
-        fs::create_directory(m_Heim / "d");
-    }
+    void SetUp() override { ASSERT_TRUE(m_Heim.Bereit()); }
 
-    void TearDown() override
-    {
-        Sh("gpgconf --kill gpg-agent >/dev/null 2>&1");
-        if (m_AlterHeim) {
-            setenv("GNUPGHOME", m_AlterHeim->c_str(), 1);
-        } else {
-            unsetenv("GNUPGHOME");
-        }
-        std::error_code egal;
-        fs::remove_all(m_Heim, egal);
-    }
+    void Antworte(const std::string& passphrase) { m_Heim.Antworte(passphrase); }
+    void BrichAb() { m_Heim.BrichAb(); }
+    int Fragen() const { return m_Heim.Fragen(); }
+    std::filesystem::path Datei(const std::string& name) const { return m_Heim.Datei(name); }
 
-    fs::path Datei(const std::string& name) const { return m_Heim / "d" / name; }
-    void Antworte(const std::string& passphrase)
-    {
-        Schreibe(m_Heim / "pinentry-antwort", passphrase);
-    }
-    void BrichAb() { fs::remove(m_Heim / "pinentry-antwort"); }
-    // How many times the pinentry was asked for a passphrase.
-    int Fragen() const
-    {
-        const auto log = Lies(m_Heim / "pinentry-fragen");
-        return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
-    }
-
-    // gpg in batch mode, on eingabe as a file where given; its output.
     std::string GpgOk(const std::string& argumente,
                       std::optional<std::string_view> eingabe = std::nullopt)
     {
-        fs::remove(Datei("aus"));
-        std::string befehl = "gpg --batch --yes --quiet ";
-        if (eingabe) {
-            Schreibe(Datei("ein"), *eingabe);
-            befehl += "-o " + Datei("aus").string() + " " + argumente + " " + Datei("ein").string();
-        } else {
-            befehl += argumente + " >" + Datei("aus").string();
-        }
-        EXPECT_EQ(Sh(befehl + " 2>" + Datei("gpg.log").string()), 0) << befehl << ":\n"
-                                                                     << Lies(Datei("gpg.log"));
-        return Lies(Datei("aus"));
+        auto aus = m_Heim.Gpg(argumente, eingabe);
+        EXPECT_TRUE(aus) << "gpg " << argumente << ":\n" << m_Heim.Protokoll();
+        return aus.value_or("");
     }
 
-    // A key pair without protection, quick to make: Ed25519 to sign, Curve25519 to encrypt.
     std::string ErzeugeSchluessel(const std::string& name)
     {
-        const std::string uid = name + " <" + name + "@example.org>";
-        EXPECT_EQ(Sh("gpg --batch --quiet --passphrase '' --quick-gen-key '" + uid +
-                     "' future-default default never 2>>" + Datei("gpg.log").string()),
-                  0);
-        std::istringstream liste(GpgOk("--with-colons --list-keys " + name + "@example.org"));
-        for (std::string zeile; std::getline(liste, zeile);) {
-            if (zeile.starts_with("fpr:")) {
-                return zeile.substr(12, 40);
-            }
-        }
-        ADD_FAILURE() << "no fingerprint for " << uid;
-        return {};
+        auto fpr = m_Heim.ErzeugeSchluessel(name);
+        EXPECT_EQ(fpr.size(), 40u) << name;
+        return fpr;
     }
 
     static OpenPgpFehlerArt FehlerBeim(const std::function<void()>& aufruf)
@@ -148,8 +72,7 @@ protected:
         return OpenPgpFehlerArt::Sonstiges;
     }
 
-    fs::path m_Heim;
-    std::optional<std::string> m_AlterHeim;
+    test::GnuPGHeim m_Heim{VELMORA_PINENTRY};
 };
 
 TEST_F(OpenPgpTest, AFileMadeByGpgSymmetricOpensWithThePassphraseFromThePinentry)
@@ -208,7 +131,7 @@ TEST_F(OpenPgpTest, WhatWeSaveOpensWithGpgByteForByteAndComesBackTheSameWay)
         EXPECT_TRUE(IstOpenPgp(datei));
 
         EXPECT_EQ(GpgOk("-d", datei), Klartext());
-        Schreibe(Datei("gespeichert"), datei);
+        test::SchreibeDatei(Datei("gespeichert"), datei);
         const auto pakete = GpgOk("--list-packets " + Datei("gespeichert").string());
         if (fall.art.mitPassphrase) {
             // Cipher 9 is AES-256.
@@ -354,13 +277,13 @@ TEST_F(OpenPgpTest, AnAgentOrPinentryThatCannotStartIsNotACancel)
     // clang-format on
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        const auto alt = Lies(m_Heim / fall.datei);
-        Schreibe(m_Heim / fall.datei, fall.zeile);
+        const auto alt = test::LiesDatei(m_Heim.Pfad() / fall.datei);
+        test::SchreibeDatei(m_Heim.Pfad() / fall.datei, fall.zeile);
         EXPECT_EQ(FehlerBeim([&] { EntschluesseleOpenPgp(datei); }), OpenPgpFehlerArt::KeinAgent);
         EXPECT_EQ(FehlerBeim([] { VerschluesseleOpenPgp("x", OpenPgpArt::MitPassphrase(false)); }),
                   OpenPgpFehlerArt::KeinAgent);
         Sh("gpgconf --kill gpg-agent");
-        Schreibe(m_Heim / fall.datei, alt);
+        test::SchreibeDatei(m_Heim.Pfad() / fall.datei, alt);
     }
 }
 
