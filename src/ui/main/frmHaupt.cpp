@@ -1,6 +1,8 @@
 #include "ui/main/frmHaupt.h"
 
+#include "core/dokument/Dateiersatz.h"
 #include "core/dokument/Dokumentwandler.h"
+#include "core/dokument/Grenzen.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
 #include "platform/Drucken.h"
@@ -501,12 +503,14 @@ DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
         }
     }
     return {QStringLiteral("Dateiauswahl"),
-            {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)")},
+            {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
+             QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
             mitOrdner};
 }
 
 void frmHaupt::mnuNeu_Click()
 {
+    m_OpenPgp.reset();
     m_Dokument.NeuerText();
     Text1->LadeText({});
     ZeigeDokument();
@@ -526,8 +530,19 @@ void frmHaupt::OeffneDatei()
 void frmHaupt::LadeDatei(const QString& pfad)
 {
     std::string inhalt;
+    std::optional<OpenPgpArt> openPgp;
     try {
-        inhalt = LeseDatei(pfad);
+        // An OpenPGP file, whatever its name, is opened by its content; the text inside goes
+        // the way of any other file's, the size limit included.
+        inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
+        if (IstOpenPgp(inhalt)) {
+            OpenPgpKlartext klartext = EntschluesseleOpenPgp(inhalt);
+            inhalt = std::move(klartext.bytes);
+            openPgp = std::move(klartext.art);
+        }
+        if (inhalt.size() > GroessteDatei) {
+            throw BildeDateiFehler(Fehlernummer::Ueberlauf);
+        }
     } catch (const DateiFehler& fehler) {
         m_Dokument.LesenFehlgeschlagen(pfad);
         // Of all failures to read, only the size is worth a word to the user.
@@ -536,10 +551,25 @@ void frmHaupt::LadeDatei(const QString& pfad)
                                      Stil::Stop, FehlerTitel);
         }
         return;
+    } catch (const OpenPgpFehler& fehler) {
+        m_Dokument.LesenFehlgeschlagen(pfad);
+        MeldeOpenPgpFehler(fehler);
+        return;
     }
+    m_OpenPgp = std::move(openPgp);
     m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
     Text1->LadeText(inhalt);
     ZeigeDokument();
+}
+
+// A cancelled passphrase ends the command as a cancelled dialog does; every other failure
+// says which it is.
+void frmHaupt::MeldeOpenPgpFehler(const OpenPgpFehler& fehler)
+{
+    if (fehler.Art() == OpenPgpFehlerArt::Abgebrochen) {
+        return;
+    }
+    m_Plattform.ZeigeMeldung(this, QString::fromUtf8(fehler.what()), Stil::Stop, FehlerTitel);
 }
 
 void frmHaupt::mnuSpeichern_Click()
@@ -552,7 +582,7 @@ void frmHaupt::mnuSpeichern_Click()
         SpeichereUnter();
         return;
     }
-    if (Speichere(*ziel)) {
+    if (Speichere(*ziel, m_OpenPgp)) {
         m_Dokument.Gespeichert();
         ZeigeDokument();
         WarneVorGroesse(*ziel);
@@ -569,9 +599,22 @@ void frmHaupt::SpeichereUnter()
 {
     const auto wahl =
         m_Plattform.ZeigeSpeichernDialog(this, DialogWunsch(m_Dokument.SpeichernVorschlag()));
-    if (!wahl || wahl->isEmpty() || !Speichere(*wahl)) {
+    if (!wahl || wahl->isEmpty()) {
         return;
     }
+    // The name says how: ".gpg" and ".asc" (armoured) protect the text, any other name
+    // writes it readable. An OpenPGP text keeps its recipients and passphrase; any other
+    // text gets a passphrase.
+    std::optional<OpenPgpArt> openPgp;
+    const QString endung = QFileInfo(*wahl).suffix().toLower();
+    if (endung == u"gpg" || endung == u"asc") {
+        openPgp = m_OpenPgp.value_or(OpenPgpArt::MitPassphrase(false));
+        openPgp->gepanzert = endung == u"asc";
+    }
+    if (!Speichere(*wahl, openPgp)) {
+        return;
+    }
+    m_OpenPgp = std::move(openPgp);
     m_Dokument.GespeichertUnter(*wahl);
     ZeigeDokument();
     WarneVorGroesse(*wahl);
@@ -581,9 +624,14 @@ void frmHaupt::SpeichereUnter()
 // It is written all the same; the user hears it now rather than at the next Open.
 void frmHaupt::WarneVorGroesse(const QString& pfad)
 {
-    // The file as written, with the line break the writer appended.
+    // The file as written, with the line break the writer appended; of an OpenPGP file, the
+    // text inside it.
     const QFileInfo datei(pfad);
-    const qint64 groesse = datei.isFile() ? datei.size() : 0;
+    const qint64 groesse =
+        m_OpenPgp ? static_cast<qint64>(
+                        DateiInhalt(Text1->DokumentBytes(), m_Dokument.Art().Umbruch).size())
+        : datei.isFile() ? datei.size()
+                         : 0;
     if (groesse <= static_cast<qint64>(GroessteDatei)) {
         return;
     }
@@ -608,14 +656,24 @@ void frmHaupt::MeldeZuLang()
     m_ZuLangGemeldet = false;
 }
 
-bool frmHaupt::Speichere(const QString& pfad)
+bool frmHaupt::Speichere(const QString& pfad, const std::optional<OpenPgpArt>& openPgp)
 {
     try {
-        SchreibeDatei(pfad, Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
+        if (!openPgp) {
+            SchreibeDatei(pfad, Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
+            return true;
+        }
+        // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
+        SchreibeBytes(Systempfad(pfad),
+                      VerschluesseleOpenPgp(
+                          DateiInhalt(Text1->DokumentBytes(), m_Dokument.Art().Umbruch), *openPgp));
         return true;
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
                                  FehlerTitel);
+        return false;
+    } catch (const OpenPgpFehler& fehler) {
+        MeldeOpenPgpFehler(fehler);
         return false;
     }
 }
@@ -652,6 +710,7 @@ void frmHaupt::cmdDelete_Click()
     m_Dokument.DateiGeloescht();
     ZeigeDokument();
     Text1->LadeText({});
+    m_OpenPgp.reset();
     Text1->setFocus();
 }
 
