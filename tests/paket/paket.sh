@@ -44,7 +44,7 @@ PAKET="$ORDNER/velmora_${VERSION}_amd64.deb"
 
 # Dependencies: the libraries found by dpkg-shlibdeps plus what Qt loads at run time.
 DEPENDS=$(dpkg-deb -f "$PAKET" Depends)
-for p in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-translations-l10n; do
+for p in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-translations-l10n libgpgme11; do
     grep -qE "(^|, )$p( |,|$)" <<<"$DEPENDS" || fehler "Depends lacks $p: $DEPENDS"
 done
 for p in qt6-wayland gnupg pinentry-qt; do
