@@ -12,10 +12,13 @@ cd "$(dirname "$0")"
 # vector kernels), Qt with its SVG plugins (every icon is SVG), its Wayland plugin and German
 # translations, and the fonts: Liberation and the URW script face stand for the design's
 # Windows fonts, Symbola draws the editor's stand-ins for a lone CR or LF.
+# OpenPGP files go through GpgME (libgpgme-dev; libgpgmepp-dev brings neither its headers nor
+# its library link) to gpg, gpg-agent and the agent's passphrase dialog.
 PAKETE_LAUF=(
-    build-essential cmake ninja-build libhwy-dev
+    build-essential cmake ninja-build pkg-config libhwy-dev libgpgme-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
     fonts-liberation fonts-urw-base35 fonts-symbola
+    gnupg gpg-agent pinentry-qt
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)

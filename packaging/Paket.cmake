@@ -23,9 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
 # Wayland sessions run natively with the plugin and through XWayland without it; Liberation
 # gives "MS Sans Serif" and "Times New Roman" their metric twins and the URW fonts a script face
-# for "Sherrif Script DB"; Symbola draws the editor's stand-ins for a lone CR or LF.
+# for "Sherrif Script DB"; Symbola draws the editor's stand-ins for a lone CR or LF. OpenPGP
+# files need gpg and its agent, which asks the passphrase in a dialog of its own; GpgME's
+# library itself comes through shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-wayland, fonts-liberation, fonts-urw-base35, fonts-symbola")
+    "qt6-wayland, fonts-liberation, fonts-urw-base35, fonts-symbola, gnupg, pinentry-qt")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Texte mit einem Schlüsselwort ver- und entschlüsseln")
 # CPack puts the summary in front as the synopsis line; lines stay as written (at most 80
 # characters for lintian), an empty line separates paragraphs.
@@ -39,5 +41,7 @@ Das Befehlszeilenwerkzeug velmora-cli ver- und entschlüsselt Dateien und
 Datenströme Byte für Byte genauso.
 
 Die Verschlüsselung verbirgt einen Text nur vor flüchtigen Blicken; vor
-jemandem, der ihn entschlüsseln will, schützt sie ihn nicht.")
+jemandem, der ihn entschlüsseln will, schützt sie ihn nicht. Wirklich
+geschützt wird ein Text als OpenPGP-Datei: Velmora öffnet und speichert sie
+mit GnuPG, und jedes OpenPGP-Programm kann sie lesen.")
 include(CPack)

@@ -34,12 +34,27 @@ namespace velmora {
 
 namespace {
 
-// "Cryptdateien (*.cry)" -> "cry"; empty for a filter without one plain extension.
+// "Cryptdateien (*.cry)" -> {"cry"}, "OpenPGP-Dateien (*.gpg *.asc)" -> {"gpg", "asc"}; none for
+// a filter without a plain extension.
+QStringList EndungenDesFilters(const QString& filter)
+{
+    static const QRegularExpression muster(QStringLiteral(R"(\*\.(\w+)(?=[ )]))"));
+    const int klammer = filter.lastIndexOf(u'(');
+    QStringList endungen;
+    if (klammer < 0) {
+        return endungen;
+    }
+    for (const auto& treffer : muster.globalMatch(filter, klammer)) {
+        endungen.append(treffer.captured(1));
+    }
+    return endungen;
+}
+
+// The first of them: what a name typed without an extension gets.
 QString EndungDesFilters(const QString& filter)
 {
-    static const QRegularExpression muster(QStringLiteral(R"(\(\*\.(\w+)[ )])"));
-    const auto treffer = muster.match(filter);
-    return treffer.hasMatch() ? treffer.captured(1) : QString();
+    const QStringList endungen = EndungenDesFilters(filter);
+    return endungen.isEmpty() ? QString() : endungen.constFirst();
 }
 
 // Qt's own message boxes (the file dialog's question before it replaces a file) guess from
@@ -196,8 +211,7 @@ void RichteDialogEin(QFileDialog& dialog, const DateiDialogWunsch& wunsch,
         dialog.setDirectory(vorschlag.absolutePath());
     }
     for (const QString& filter : wunsch.Filter) {
-        const QString endung = EndungDesFilters(filter);
-        if (!endung.isEmpty() && vorschlag.suffix().compare(endung, Qt::CaseInsensitive) == 0) {
+        if (EndungenDesFilters(filter).contains(vorschlag.suffix(), Qt::CaseInsensitive)) {
             dialog.selectNameFilter(filter);
             break;
         }

@@ -25,7 +25,8 @@ EINTRAG="$ZIEL/share/applications/velmora.desktop"
 desktop-file-validate "$EINTRAG" || fehler "desktop-file-validate rejects $EINTRAG"
 grep -qx 'Icon=velmora' "$EINTRAG" || fehler "desktop entry names another icon"
 grep -qx "Exec=\"$ZIEL/bin/velmora\" %f" "$EINTRAG" || fehler "Exec line: $(grep ^Exec= "$EINTRAG")"
-grep -qx "MimeType=text/plain;" "$EINTRAG" || fehler "no text/plain in the desktop entry"
+grep -qx "MimeType=text/plain;application/pgp-encrypted;" "$EINTRAG" ||
+    fehler "not text/plain and OpenPGP files in the desktop entry"
 grep -q '^Categories=.*Utility;' "$EINTRAG" || fehler "not in Utility"
 grep -q '^Name\[de\]=' "$EINTRAG" && grep -q '^Comment\[de\]=' "$EINTRAG" ||
     fehler "no German name or comment"

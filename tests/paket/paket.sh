@@ -44,11 +44,13 @@ PAKET="$ORDNER/velmora_${VERSION}_amd64.deb"
 
 # Dependencies: the libraries found by dpkg-shlibdeps plus what Qt loads at run time.
 DEPENDS=$(dpkg-deb -f "$PAKET" Depends)
-for p in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-translations-l10n; do
+for p in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-translations-l10n libgpgme11; do
     grep -qE "(^|, )$p( |,|$)" <<<"$DEPENDS" || fehler "Depends lacks $p: $DEPENDS"
 done
-grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb -f "$PAKET" Recommends)" ||
-    fehler "qt6-wayland not recommended: $(dpkg-deb -f "$PAKET" Recommends)"
+for p in qt6-wayland gnupg pinentry-qt; do
+    grep -qE "(^|, )$p( |,|$)" <<<"$(dpkg-deb -f "$PAKET" Recommends)" ||
+        fehler "$p not recommended: $(dpkg-deb -f "$PAKET" Recommends)"
+done
 
 # Every path below /usr; the paths remembered as they are before the install.
 dpkg-deb -c "$PAKET" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$ARBEIT/pfade"

@@ -418,6 +418,46 @@ private Q_SLOTS:
         QVERIFY2(gezeigt.contains(name), qPrintable(gezeigt));
     }
 
+    // A filter with two extensions: a proposal with either selects it, and a name typed
+    // without one gets the first.
+    void filterMitZweiEndungen_data()
+    {
+        QTest::addColumn<QString>("vorschlag");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("datei");
+        // clang-format off
+        QTest::newRow("first extension")  << "a.gpg" << "b"     << "OpenPGP-Dateien (*.gpg *.asc)" << "b.gpg";
+        QTest::newRow("second extension") << "a.asc" << "b"     << "OpenPGP-Dateien (*.gpg *.asc)" << "b.gpg";
+        QTest::newRow("typed, kept")      << "a.asc" << "b.asc" << "OpenPGP-Dateien (*.gpg *.asc)" << "b.asc";
+        QTest::newRow("other filter")     << "a.cry" << "b"     << "Cryptdateien (*.cry)"          << "b.cry";
+        // clang-format on
+    }
+
+    void filterMitZweiEndungen()
+    {
+        QFETCH(QString, vorschlag);
+        QFETCH(QString, getippt);
+        QFETCH(QString, filter);
+        QFETCH(QString, datei);
+        QString gewaehlterFilter;
+        Sobald<QFileDialog>([&](QFileDialog* dialog) {
+            gewaehlterFilter = dialog->selectedNameFilter();
+            auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            feld->setText(getippt);
+            QTest::keyClick(feld, Qt::Key_Return);
+        });
+        const auto gewaehlt = m_Plattform->ZeigeSpeichernDialog(
+            nullptr,
+            {QStringLiteral("Dateiauswahl"),
+             {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
+              QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
+             Pfad(vorschlag)});
+
+        QCOMPARE(gewaehlterFilter, filter);
+        QCOMPARE(gewaehlt, std::optional<QString>(Pfad(datei)));
+    }
+
     // Qt's dialog guesses a file's type from its content where the name does not tell; a file
     // whose reading blocks (/proc/kmsg, a FIFO) would freeze the window. The folder holds files
     // whose names tell nothing and FIFOs that nobody writes; no file may be opened.

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-std::string LeseDatei(const std::string& pfad)
+std::string LeseDatei(const std::string& pfad, std::size_t grenze)
 {
     PruefeDateiname(pfad);
     int fd = -1;
@@ -35,13 +35,13 @@ std::string LeseDatei(const std::string& pfad)
     if (!S_ISREG(info.st_mode)) {
         throw BildeDateiFehler(Fehlernummer::PfadDateiZugriffsfehler);
     }
-    if (info.st_size > static_cast<off_t>(GroessteDatei)) {
+    if (info.st_size > static_cast<off_t>(grenze)) {
         throw BildeDateiFehler(Fehlernummer::Ueberlauf);
     }
 
     // One byte more than allowed, so that a file that grew since fstat (or whose size the
     // system does not know, as in /proc) is caught by its content, not by its stated size.
-    std::string inhalt(GroessteDatei + 1, '\0');
+    std::string inhalt(grenze + 1, '\0');
     std::size_t gelesen = 0;
     while (gelesen < inhalt.size()) {
         const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
@@ -56,7 +56,7 @@ std::string LeseDatei(const std::string& pfad)
         }
         gelesen += static_cast<std::size_t>(n);
     }
-    if (gelesen > GroessteDatei) {
+    if (gelesen > grenze) {
         throw BildeDateiFehler(Fehlernummer::Ueberlauf);
     }
     inhalt.resize(gelesen);

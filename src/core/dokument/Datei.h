@@ -10,9 +10,9 @@
 namespace velmora {
 
 // The whole content of the file as raw bytes. Throws DateiFehler: Ueberlauf for a file of more
-// than GroessteDatei bytes, or the failure to open or read it; a pipe, device or directory is
-// refused at once.
-std::string LeseDatei(const std::string& pfad);
+// than grenze bytes, or the failure to open or read it; a pipe, device or directory is refused
+// at once.
+std::string LeseDatei(const std::string& pfad, std::size_t grenze = GroessteDatei);
 
 // The bytes of a document as its file holds them: text followed by one line break of the
 // document's kind, as every save appends.

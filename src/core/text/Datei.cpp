@@ -9,9 +9,9 @@ std::string Systempfad(const QString& pfad)
     return QFile::encodeName(pfad).toStdString();
 }
 
-std::string LeseDatei(const QString& pfad)
+std::string LeseDatei(const QString& pfad, std::size_t grenze)
 {
-    return LeseDatei(Systempfad(pfad));
+    return LeseDatei(Systempfad(pfad), grenze);
 }
 
 void SchreibeDatei(const QString& pfad, std::string_view text, Zeilenende umbruch)

@@ -11,7 +11,7 @@ namespace velmora {
 
 // The file operations of the document level by a path as the window holds it; the name
 // reaches the system in the local 8-bit encoding, as QFile would pass it.
-std::string LeseDatei(const QString& pfad);
+std::string LeseDatei(const QString& pfad, std::size_t grenze = GroessteDatei);
 void SchreibeDatei(const QString& pfad, std::string_view text,
                    Zeilenende umbruch = Zeilenende::CrLf);
 void LoescheDatei(const QString& pfad);

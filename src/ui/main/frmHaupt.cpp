@@ -3,6 +3,7 @@
 #include "core/dokument/Dateiersatz.h"
 #include "core/dokument/Dateistand.h"
 #include "core/dokument/Dokumentwandler.h"
+#include "core/dokument/Grenzen.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
 #include "platform/Drucken.h"
@@ -515,12 +516,14 @@ DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
         }
     }
     return {QStringLiteral("Dateiauswahl"),
-            {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)")},
+            {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
+             QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
             mitOrdner};
 }
 
 void frmHaupt::mnuNeu_Click()
 {
+    m_OpenPgp.reset();
     m_Dokument.NeuerText();
     Text1->LadeText({});
     ZeigeDokument();
@@ -540,8 +543,19 @@ void frmHaupt::OeffneDatei()
 void frmHaupt::LadeDatei(const QString& pfad)
 {
     std::string inhalt;
+    std::optional<OpenPgpArt> openPgp;
     try {
-        inhalt = LeseDatei(pfad);
+        // An OpenPGP file, whatever its name, is opened by its content; the text inside goes
+        // the way of any other file's, the size limit included.
+        inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
+        if (IstOpenPgp(inhalt)) {
+            OpenPgpKlartext klartext = EntschluesseleOpenPgp(inhalt);
+            inhalt = std::move(klartext.bytes);
+            openPgp = std::move(klartext.art);
+        }
+        if (inhalt.size() > GroessteDatei) {
+            throw BildeDateiFehler(Fehlernummer::Ueberlauf);
+        }
     } catch (const DateiFehler& fehler) {
         m_Dokument.LesenFehlgeschlagen(pfad);
         // Of all failures to read, only the size is worth a word to the user.
@@ -550,11 +564,26 @@ void frmHaupt::LadeDatei(const QString& pfad)
                                      Stil::Stop, FehlerTitel);
         }
         return;
+    } catch (const OpenPgpFehler& fehler) {
+        m_Dokument.LesenFehlgeschlagen(pfad);
+        MeldeOpenPgpFehler(fehler);
+        return;
     }
+    m_OpenPgp = std::move(openPgp);
     m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
     m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
     Text1->LadeText(inhalt);
     ZeigeDokument();
+}
+
+// A cancelled passphrase ends the command as a cancelled dialog does; every other failure
+// says which it is.
+void frmHaupt::MeldeOpenPgpFehler(const OpenPgpFehler& fehler)
+{
+    if (fehler.Art() == OpenPgpFehlerArt::Abgebrochen) {
+        return;
+    }
+    m_Plattform.ZeigeMeldung(this, QString::fromUtf8(fehler.what()), Stil::Stop, FehlerTitel);
 }
 
 void frmHaupt::mnuSpeichern_Click()
@@ -567,7 +596,7 @@ void frmHaupt::mnuSpeichern_Click()
         SpeichereUnter();
         return;
     }
-    if (DarfUeberschreiben(*ziel) && Speichere(*ziel)) {
+    if (DarfUeberschreiben(*ziel) && Speichere(*ziel, m_OpenPgp)) {
         m_Dokument.Gespeichert();
         ZeigeDokument();
     }
@@ -583,9 +612,22 @@ void frmHaupt::SpeichereUnter()
 {
     const auto wahl =
         m_Plattform.ZeigeSpeichernDialog(this, DialogWunsch(m_Dokument.SpeichernVorschlag()));
-    if (!wahl || wahl->isEmpty() || !Speichere(*wahl)) {
+    if (!wahl || wahl->isEmpty()) {
         return;
     }
+    // The name says how: ".gpg" and ".asc" (armoured) protect the text, any other name
+    // writes it readable. An OpenPGP text keeps its recipients and passphrase; any other
+    // text gets a passphrase.
+    std::optional<OpenPgpArt> openPgp;
+    const QString endung = QFileInfo(*wahl).suffix().toLower();
+    if (endung == u"gpg" || endung == u"asc") {
+        openPgp = m_OpenPgp.value_or(OpenPgpArt::MitPassphrase(false));
+        openPgp->gepanzert = endung == u"asc";
+    }
+    if (!Speichere(*wahl, openPgp)) {
+        return;
+    }
+    m_OpenPgp = std::move(openPgp);
     m_Dokument.GespeichertUnter(*wahl);
     ZeigeDokument();
 }
@@ -626,8 +668,8 @@ void frmHaupt::MeldeZuLang()
 }
 
 // A file that Open would refuse is written only when the user says so, before anything
-// changes on disk.
-bool frmHaupt::Speichere(const QString& pfad)
+// changes on disk. An OpenPGP file is refused by the size of the text inside it.
+bool frmHaupt::Speichere(const QString& pfad, const std::optional<OpenPgpArt>& openPgp)
 {
     const std::string inhalt = DateiInhalt(Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
     if (inhalt.size() > GroessteDatei) {
@@ -644,10 +686,15 @@ bool frmHaupt::Speichere(const QString& pfad)
         }
     }
     try {
-        SchreibeBytes(Systempfad(pfad), inhalt);
+        // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
+        SchreibeBytes(Systempfad(pfad),
+                      openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp) : inhalt);
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
                                  FehlerTitel);
+        return false;
+    } catch (const OpenPgpFehler& fehler) {
+        MeldeOpenPgpFehler(fehler);
         return false;
     }
     m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
@@ -686,6 +733,7 @@ void frmHaupt::cmdDelete_Click()
     m_Dokument.DateiGeloescht();
     ZeigeDokument();
     Text1->LadeText({});
+    m_OpenPgp.reset();
     Text1->setFocus();
 }
 

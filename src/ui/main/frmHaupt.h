@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cipher/SichereChiffre.h"
+#include "core/dokument/OpenPgp.h"
 #include "core/text/Dokument.h"
 #include "platform/SchriftWahl.h"
 #include "ui/main/Verlauf.h"
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -119,8 +121,9 @@ private:
     void ZeigeDokument();
     DateiDialogWunsch DialogWunsch(const QString& vorschlag) const;
     void SpeichereUnter();
-    bool Speichere(const QString& pfad);
+    bool Speichere(const QString& pfad, const std::optional<OpenPgpArt>& openPgp);
     bool DarfUeberschreiben(const QString& pfad);
+    void MeldeOpenPgpFehler(const OpenPgpFehler& fehler);
     void MeldeZuLang();
     void SetzeGroesse();
 
@@ -144,6 +147,9 @@ private:
     // The path, the dialog file name, the text's own file and its kind; the caption follows.
     Dokument m_Dokument;
     Verlauf m_Verlauf;
+    // How the text's file was encrypted, for a text that came from an OpenPGP file or was
+    // saved as one: Save encrypts it the same way.
+    std::optional<OpenPgpArt> m_OpenPgp;
     bool m_ZuLangGemeldet = false;
 };
 

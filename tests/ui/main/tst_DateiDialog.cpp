@@ -130,8 +130,10 @@ private Q_SLOTS:
         });
         F().mnuÖffnen->trigger();
         QCOMPARE(m_Gesehen,
-                 (QStringList{u"Dateiauswahl"_s, u"Textdateien (*.txt)|Cryptdateien (*.cry)"_s,
-                              u"qt"_s, u"open"_s}));
+                 (QStringList{
+                     u"Dateiauswahl"_s,
+                     u"Textdateien (*.txt)|Cryptdateien (*.cry)|OpenPGP-Dateien (*.gpg *.asc)"_s,
+                     u"qt"_s, u"open"_s}));
         QCOMPARE(F().Text1->DokumentBytes(), std::string("Inhalt A"));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
         QCOMPARE(F().DialogDateiname(), Pfad(u"a.txt"_s));
