@@ -28,6 +28,14 @@ pinentry() { xdotool search --onlyvisible --class pinentry 2>/dev/null | head -1
 hat_pinentry() { [ -n "$(pinentry)" ]; }
 ohne_pinentry() { [ -z "$(pinentry)" ]; }
 
+# While GnuPG asks for the passphrase the program waits for it and answers nothing: keys that
+# start a save, and keys for the passphrase window, are sent without waiting for the program.
+taste_ohne_warten() { xdotool key --delay 40 "$@"; }
+tippe_ohne_warten() { xdotool type --delay 30 "$1"; }
+fokussiere_pinentry() {
+    xdotool windowfocus --sync "$(pinentry)" 2>/dev/null || xdotool windowfocus "$(pinentry)"
+}
+
 # speichere_unter NAME: Datei > Speichern unter..., the name typed into the file dialog.
 speichere_unter() {
     fokussiere "$HAUPT"
@@ -36,17 +44,17 @@ speichere_unter() {
     fokussiere "$(fenster_mit_namen Dateiauswahl)"
     taste ctrl+a
     tippe "$1"
-    taste Return
+    taste_ohne_warten Return
 }
 
 # gib_passphrase_neu: GnuPG asks for a new passphrase twice, in one window.
 gib_passphrase_neu() {
     warte_auf "GnuPG's passphrase window" hat_pinentry
-    fokussiere "$(pinentry)"
-    tippe "$PASSPHRASE"
-    taste Tab
-    tippe "$PASSPHRASE"
-    taste Return
+    fokussiere_pinentry
+    tippe_ohne_warten "$PASSPHRASE"
+    taste_ohne_warten Tab
+    tippe_ohne_warten "$PASSPHRASE"
+    taste_ohne_warten Return
     warte_auf "the passphrase window to close" ohne_pinentry
 }
 
@@ -73,8 +81,8 @@ ohne_klartext || fehler "plaintext on disk"
 # A cancelled passphrase: no file, no message, the caption stays.
 speichere_unter abbruch.gpg
 warte_auf "GnuPG's passphrase window" hat_pinentry
-fokussiere "$(pinentry)"
-taste Escape
+fokussiere_pinentry
+taste_ohne_warten Escape
 warte_auf "the passphrase window to close" ohne_pinentry
 warte_auf "the main window again" hat_fenster "Velmora  - tagebuch.asc"
 [ ! -e "$ARBEIT/abbruch.gpg" ] || fehler "a cancelled save left abbruch.gpg"
@@ -86,7 +94,7 @@ fokussiere "$HAUPT"
 klicke_in_editor
 taste ctrl+End
 tippe "Noch was."
-taste ctrl+s
+taste_ohne_warten ctrl+s
 gib_passphrase_neu
 printf 'Liebes Tagebuch, heute war ein guter Tag.\nNoch was.\n' >"$ARBEIT/erwartet2"
 warte_auf "the saved text" entschluesselt "$ARBEIT/tagebuch.asc" "$ARBEIT/erwartet2"

@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -67,6 +69,19 @@ bool IstTexteingabe(const QKeyEvent& taste)
     return tasten != Qt::ControlModifier && tasten != (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+// Whether a Windows-1252 document turns a character of text into '?'.
+bool VerliertZeichen(QStringView text)
+{
+    for (const QChar c : text) {
+        const bool umbruch = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
+                             c == QChar::LineSeparator;
+        if (!umbruch && !HatAnsiForm(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IstZeilenumbruchTaste(const QKeyEvent& taste)
 {
     return taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
@@ -115,9 +130,17 @@ qsizetype EditorFeld::DokumentLaenge() const
     return document()->characterCount() - 1 + umbrueche;
 }
 
-QString EditorFeld::Bereinige(QStringView eingabe) const
+QString EditorFeld::Bereinige(QStringView eingabe)
 {
-    return BereinigeEingabe(eingabe, Art().Zeichen);
+    if (Art().Zeichen == Kodierung::Windows1252 &&
+        std::any_of(eingabe.begin(), eingabe.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+        Q_EMIT MehrAlsAscii();
+    }
+    QString bereinigt = BereinigeEingabe(eingabe, Art().Zeichen);
+    if (Art().Zeichen == Kodierung::Windows1252 && VerliertZeichen(eingabe)) {
+        Q_EMIT ZeichenErsetzt();
+    }
+    return bereinigt;
 }
 
 bool EditorFeld::IstLeer() const

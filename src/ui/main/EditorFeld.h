@@ -56,6 +56,11 @@ Q_SIGNALS:
     void RechteMaustaste(const QPoint& globalePosition);
     // An input was refused because the text would pass GroessterText.
     void ZuLang();
+    // A character beyond ASCII comes into a Windows-1252 document: the document may move to
+    // another kind before the input is filtered.
+    void MehrAlsAscii();
+    // A character the document's encoding cannot store became '?'.
+    void ZeichenErsetzt();
 
 protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
@@ -66,7 +71,7 @@ protected:
 
 private:
     QTextDocument* NeuesDokument();
-    QString Bereinige(QStringView eingabe) const;
+    QString Bereinige(QStringView eingabe);
     Verlauf::Stand Merke() const;
     void Zeige(const Verlauf::Stand& stand);
     bool Passt(QStringView neu);

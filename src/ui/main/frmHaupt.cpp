@@ -38,10 +38,22 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <langinfo.h>
 #include <unistd.h>
 #include <utility>
 
 namespace velmora {
+
+namespace {
+
+bool SystemIstUtf8()
+{
+    const char* zeichensatz = ::nl_langinfo(CODESET);
+    return zeichensatz != nullptr && std::string_view(zeichensatz) == "UTF-8";
+}
+
+} // namespace
 
 namespace {
 
@@ -164,6 +176,14 @@ void frmHaupt::BaueSteuerelemente()
     connect(Text1, &EditorFeld::ZuLang, this, [this] {
         if (!std::exchange(m_ZuLangGemeldet, true)) {
             QMetaObject::invokeMethod(this, &frmHaupt::MeldeZuLang, Qt::QueuedConnection);
+        }
+    });
+    // Direct, so that the input is filtered for the kind the document moves to.
+    connect(Text1, &EditorFeld::MehrAlsAscii, this, &frmHaupt::WaehleKodierungFuerEingabe);
+    // Once a document: the user hears what becomes of such characters, not at every key.
+    connect(Text1, &EditorFeld::ZeichenErsetzt, this, [this] {
+        if (!std::exchange(m_ErsatzGemeldet, true)) {
+            QMetaObject::invokeMethod(this, &frmHaupt::MeldeErsatz, Qt::QueuedConnection);
         }
     });
 
@@ -525,6 +545,7 @@ void frmHaupt::mnuNeu_Click()
 {
     m_OpenPgp.reset();
     m_Dokument.NeuerText();
+    m_ErsatzGemeldet = false;
     Text1->LadeText({});
     ZeigeDokument();
 }
@@ -571,6 +592,7 @@ void frmHaupt::LadeDatei(const QString& pfad)
     }
     m_OpenPgp = std::move(openPgp);
     m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
+    m_ErsatzGemeldet = false;
     m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
     Text1->LadeText(inhalt);
     ZeigeDokument();
@@ -654,6 +676,33 @@ bool frmHaupt::DarfUeberschreiben(const QString& pfad)
                grund.arg(pfad) + QStringLiteral(" Soll sie trotzdem mit diesem Text "
                                                 "überschrieben werden?"),
                Stil::JaNeinAusrufezeichenNein, QStringLiteral("Achtung!")) == Antwort::Ja;
+}
+
+// A pure-ASCII file reads the same in either encoding; once a character beyond ASCII is typed
+// or pasted into it, it is stored in the system's encoding (UTF-8 on a UTF-8 system) instead of
+// losing that character. A new text, and a file with Windows-1252 characters of its own, stay.
+void frmHaupt::WaehleKodierungFuerEingabe()
+{
+    if (m_Dokument.TextDatei().isEmpty() || !SystemIstUtf8()) {
+        return;
+    }
+    const std::string bytes = Text1->DokumentBytes();
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](char b) { return static_cast<unsigned char>(b) > 0x7F; })) {
+        return;
+    }
+    Dokumentart art = m_Dokument.Art();
+    art.Zeichen = Kodierung::Utf8;
+    m_Dokument.SetzeArt(art);
+}
+
+void frmHaupt::MeldeErsatz()
+{
+    m_Plattform.ZeigeMeldung(
+        this,
+        QStringLiteral("Dieser Text wird in Windows-1252 gespeichert. Zeichen, die es dort nicht "
+                       "gibt, werden zu „?“."),
+        Stil::Ausrufezeichen, ProgrammName);
 }
 
 void frmHaupt::MeldeZuLang()

@@ -125,6 +125,8 @@ private:
     bool DarfUeberschreiben(const QString& pfad);
     void MeldeOpenPgpFehler(const OpenPgpFehler& fehler);
     void MeldeZuLang();
+    void WaehleKodierungFuerEingabe();
+    void MeldeErsatz();
     void SetzeGroesse();
 
     enum class Verfahren { Sicher, Einfach };
@@ -151,6 +153,7 @@ private:
     // saved as one: Save encrypts it the same way.
     std::optional<OpenPgpArt> m_OpenPgp;
     bool m_ZuLangGemeldet = false;
+    bool m_ErsatzGemeldet = false;
 };
 
 } // namespace velmora

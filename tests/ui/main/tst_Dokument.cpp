@@ -10,6 +10,7 @@
 #include "ui/main/frmHaupt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -685,6 +686,67 @@ private Q_SLOTS:
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153"));
         Tippe(QStringLiteral("\U0001F600"));
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153?"));
+    }
+
+    // Nothing changes silently: a pasted character Windows-1252 lacks either moves a pure-ASCII
+    // file to UTF-8 (the system's encoding here) or becomes '?' with one word to the user per
+    // document; the ciphers never change the encoding.
+    void zeichenJenseitsVon1252_data()
+    {
+        QTest::addColumn<QStringList>("vorher");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QByteArray>("gespeichert"); // empty: not saved
+        QTest::addColumn<int>("meldungen");
+        const QString gruss = QStringLiteral("Grüße → Zażółć \U0001F600");
+        const QByteArray gruss8 = QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x92 Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80");
+        // clang-format off
+        QTest::newRow("a pure-ASCII file becomes UTF-8")   << QStringList{u"oeffne ascii.txt"_s} << gruss
+                                                           << QByteArray("Brief\n") + gruss8 + "\n" << 0;
+        QTest::newRow("a Windows-1252 file keeps its kind") << QStringList{u"oeffne ansi.txt"_s} << gruss
+                                                           << QByteArray("Gr\xFC\xDF" "e\r\nGr\xFC\xDF" "e ? Za?\xF3??") + " ?\r\n" << 1;
+        QTest::newRow("a new text stays Windows-1252")     << QStringList{u"neu"_s} << gruss << QByteArray() << 1;
+        QTest::newRow("enciphered ASCII stays Windows-1252") << QStringList{u"oeffne ascii.txt"_s, u"tippe 2026"_s, u"verschluessele"_s}
+                                                           << QStringLiteral("\u2192") << QByteArray() << 1;
+        // clang-format on
+    }
+
+    void zeichenJenseitsVon1252()
+    {
+        QFETCH(QStringList, vorher);
+        QFETCH(QString, eingabe);
+        QFETCH(QByteArray, gespeichert);
+        QFETCH(int, meldungen);
+        QVERIFY(Schreibe(Pfad(u"ascii.txt"_s), "Brief\n"));
+        QVERIFY(Schreibe(Pfad(u"ansi.txt"_s), "Gr\xFC\xDF" "e\r\n"));
+        QVERIFY(Schritte(vorher));
+        const Kodierung vorherArt = F().Art().Zeichen;
+        const bool verschluesselt = vorher.contains(u"verschluessele"_s);
+        // Pasted twice: the second time the user is not told again.
+        QApplication::clipboard()->setText(eingabe);
+        for (int mal = 0; mal < 2; ++mal) {
+            F().Text1->setFocus();
+            F().Text1->moveCursor(QTextCursor::End);
+            if (mal == 1 && !gespeichert.isEmpty()) {
+                break;
+            }
+            QTest::keyClick(F().Text1, Qt::Key_Insert, Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+        }
+        if (!gespeichert.isEmpty()) {
+            QVERIFY(Schritt(u"speichere"_s));
+            QCOMPARE(Lies(Pfad(vorher.front().section(u' ', 1))), gespeichert);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_Plattform->Meldungen.size(), meldungen);
+        if (meldungen > 0) {
+            QCOMPARE(m_Plattform->Meldungen.front().Text,
+                     QStringLiteral("Dieser Text wird in Windows-1252 gespeichert. Zeichen, die es "
+                                    "dort nicht gibt, werden zu „?“."));
+        }
+        if (verschluesselt) {
+            QCOMPARE(vorherArt, Kodierung::Windows1252);
+            QCOMPARE(F().Art().Zeichen, Kodierung::Windows1252);
+        }
     }
 
     void jedesByteUebersteht_data()

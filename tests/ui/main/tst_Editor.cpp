@@ -228,7 +228,11 @@ private Q_SLOTS:
             QVERIFY(E().DokumentBytes() != alt);
             QVERIFY(E().DokumentLaenge() <= EditorFeld::GroessterText);
             QCoreApplication::processEvents();
-            QCOMPARE(m_Plattform->MeldungsTexte(), QStringList());
+            // A character that became '?' is told once; no word about the size.
+            QStringList meldungen = m_Plattform->MeldungsTexte();
+            meldungen.removeAll(QStringLiteral("Dieser Text wird in Windows-1252 gespeichert. "
+                                               "Zeichen, die es dort nicht gibt, werden zu „?“."));
+            QCOMPARE(meldungen, QStringList());
         } else {
             QVERIFY(E().DokumentBytes() == alt);
             QTRY_COMPARE(m_Plattform->MeldungsTexte(), QStringList{ZuLang});
