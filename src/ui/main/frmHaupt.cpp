@@ -705,14 +705,28 @@ void frmHaupt::MeldeErsatz()
         Stil::Ausrufezeichen, ProgrammName);
 }
 
+// The limit counts the bytes the text is saved as: in a UTF-8 document a character beyond
+// ASCII takes two to four of them, and a line break two only where it is CR LF.
 void frmHaupt::MeldeZuLang()
 {
-    m_Plattform.ZeigeMeldung(
-        this,
-        QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens %1 Zeichen, "
-                       "ein Zeilenumbruch zählt doppelt.")
-            .arg(QLocale(QLocale::German).toString(EditorFeld::GroessterText)),
-        Stil::Ausrufezeichen, ProgrammName);
+    const Dokumentart& art = m_Dokument.Art();
+    const QString grenze = QLocale(QLocale::German).toString(EditorFeld::GroessterText);
+    QString text;
+    if (art.Zeichen == Kodierung::Utf8) {
+        text = QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens %1 Byte "
+                              "UTF-8; ein Zeichen wie „ä“ zählt doppelt, manche bis vierfach")
+                   .arg(grenze) +
+               (art.Umbruch == Zeilenende::CrLf ? QStringLiteral(", ein Zeilenumbruch doppelt.")
+                                                : QStringLiteral("."));
+    } else if (art.Umbruch == Zeilenende::Lf) {
+        text = QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens %1 Zeichen.")
+                   .arg(grenze);
+    } else {
+        text = QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens %1 Zeichen, "
+                              "ein Zeilenumbruch zählt doppelt.")
+                   .arg(grenze);
+    }
+    m_Plattform.ZeigeMeldung(this, text, Stil::Ausrufezeichen, ProgrammName);
     m_ZuLangGemeldet = false;
 }
 
@@ -736,8 +750,7 @@ bool frmHaupt::Speichere(const QString& pfad, const std::optional<OpenPgpArt>& o
     }
     try {
         // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
-        SchreibeBytes(Systempfad(pfad),
-                      openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp) : inhalt);
+        SchreibeBytes(Systempfad(pfad), openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp) : inhalt);
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
                                  FehlerTitel);

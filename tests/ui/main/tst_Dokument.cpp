@@ -688,6 +688,38 @@ private Q_SLOTS:
         QCOMPARE(F().Text1->toPlainText(), QStringLiteral("\u0153?"));
     }
 
+    // The editor-full message speaks of what the limit counts in the document's kind.
+    void volleMeldungNachArt_data()
+    {
+        QTest::addColumn<QByteArray>("datei"); // 32,767 bytes: the editor is full
+        QTest::addColumn<QString>("meldung");
+        const QString anfang =
+            QStringLiteral("Das passt nicht mehr in den Editor: Er fasst höchstens 32.767 ");
+        // clang-format off
+        QTest::newRow("Windows-1252, CR LF") << QByteArray("a\r\n") + QByteArray(32764, 'b')
+                                             << anfang + QStringLiteral("Zeichen, ein Zeilenumbruch zählt doppelt.");
+        QTest::newRow("Windows-1252, LF")    << QByteArray("a\n") + QByteArray(32765, 'b')
+                                             << anfang + QStringLiteral("Zeichen.");
+        QTest::newRow("UTF-8, LF")           << QByteArray("\xC3\xA4\n") + QByteArray(32764, 'b')
+                                             << anfang + QStringLiteral("Byte UTF-8; ein Zeichen wie „ä“ zählt doppelt, manche bis vierfach.");
+        QTest::newRow("UTF-8, CR LF")        << QByteArray("\xC3\xA4\r\n") + QByteArray(32763, 'b')
+                                             << anfang + QStringLiteral("Byte UTF-8; ein Zeichen wie „ä“ zählt doppelt, manche bis vierfach, ein Zeilenumbruch doppelt.");
+        // clang-format on
+    }
+
+    void volleMeldungNachArt()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(QString, meldung);
+        QCOMPARE(datei.size(), 32767);
+        QVERIFY(Schreibe(Pfad(u"voll.txt"_s), datei));
+        QVERIFY(Schritt(u"oeffne voll.txt"_s));
+        QVERIFY(Schritt(u"tippe x"_s));
+        QTRY_COMPARE(m_Plattform->Meldungen.size(), 1);
+        QCOMPARE(m_Plattform->Meldungen.front().Text, meldung);
+        QCOMPARE(Bytes(F().Text1->DokumentBytes()), datei);
+    }
+
     // Nothing changes silently: a pasted character Windows-1252 lacks either moves a pure-ASCII
     // file to UTF-8 (the system's encoding here) or becomes '?' with one word to the user per
     // document; the ciphers never change the encoding.
@@ -698,7 +730,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("gespeichert"); // empty: not saved
         QTest::addColumn<int>("meldungen");
         const QString gruss = QStringLiteral("Grüße → Zażółć \U0001F600");
-        const QByteArray gruss8 = QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x92 Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80");
+        const QByteArray gruss8 =
+            QByteArray("Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x86\x92 Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80");
         // clang-format off
         QTest::newRow("a pure-ASCII file becomes UTF-8")   << QStringList{u"oeffne ascii.txt"_s} << gruss
                                                            << QByteArray("Brief\n") + gruss8 + "\n" << 0;
@@ -717,7 +751,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, gespeichert);
         QFETCH(int, meldungen);
         QVERIFY(Schreibe(Pfad(u"ascii.txt"_s), "Brief\n"));
-        QVERIFY(Schreibe(Pfad(u"ansi.txt"_s), "Gr\xFC\xDF" "e\r\n"));
+        QVERIFY(Schreibe(Pfad(u"ansi.txt"_s), "Gr\xFC\xDF"
+                                              "e\r\n"));
         QVERIFY(Schritte(vorher));
         const Kodierung vorherArt = F().Art().Zeichen;
         const bool verschluesselt = vorher.contains(u"verschluessele"_s);
