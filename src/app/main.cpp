@@ -1,4 +1,5 @@
 #include "core/Version.h"
+#include "core/text/Datei.h"
 #include "platform/QtPlattform.h"
 #include "ui/common/Fenster.h"
 #include "ui/start/Befehlszeile.h"
@@ -96,8 +97,7 @@ int main(int argc, char* argv[])
     velmora::Programmstart start(plattform);
     // Absolute now: the main window makes the program's folder the current one.
     if (wunsch.Datei) {
-        start.OeffneNachDemStart(
-            QFileInfo(QFile::decodeName(wunsch.Datei->c_str())).absoluteFilePath());
+        start.OeffneNachDemStart(QFileInfo(velmora::Dateipfad(*wunsch.Datei)).absoluteFilePath());
     }
     start.Starte();
     return QApplication::exec();

@@ -16,7 +16,10 @@ void SchreibeDatei(const QString& pfad, std::string_view text,
                    Zeilenende umbruch = Zeilenende::CrLf);
 void LoescheDatei(const QString& pfad);
 
-// The name as the system takes it.
+// The name as the system takes it, and the way back. A name whose bytes the locale cannot
+// decode (a Latin-1 "caf\xe9.txt" on a UTF-8 system) keeps each such byte as a lone surrogate
+// U+DC80 to U+DCFF, as Python's surrogateescape does, so that it still names its file.
 std::string Systempfad(const QString& pfad);
+QString Dateipfad(const std::string& systempfad);
 
 } // namespace velmora

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <sched.h>
@@ -818,6 +819,35 @@ TEST_F(DateiTest, DeleteFailures)
         EXPECT_EQ(Wirft([&] { LoescheDatei(pfad); }), f.nummer);
         EXPECT_EQ(QDir(ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), vorher);
     }
+}
+
+// A name whose bytes are not UTF-8 (a Latin-1 "café.txt") still names its file, and a name
+// that is UTF-8 goes through as it is.
+TEST(Dateipfad, NamesThatAreNotUtf8StillNameTheirFile)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const std::string basis = QFile::encodeName(ordner.path()).toStdString();
+    for (const std::string& name :
+         {std::string("caf\xE9.txt"),
+          std::string("Gr\xC3\xBC\xC3\x9F"
+                      "e.txt"),
+          std::string("a\xF0\x9F\x98.txt"), std::string("\xC3(\xFF.txt")}) {
+        SCOPED_TRACE(name);
+        const std::string roh = basis + "/" + name;
+        {
+            std::ofstream datei(roh, std::ios::binary);
+            datei << "Inhalt";
+        }
+        const QString pfad = Dateipfad(roh);
+        EXPECT_EQ(Systempfad(pfad), roh);
+        EXPECT_EQ(LeseDatei(pfad), "Inhalt");
+        SchreibeDatei(pfad, "neu");
+        EXPECT_EQ(LeseDatei(pfad), "neu\r\n");
+    }
+    EXPECT_EQ(Dateipfad(basis + "/Gr\xC3\xBC\xC3\x9F"
+                                "e.txt"),
+              ordner.path() + u"/Grüße.txt"_s);
 }
 
 } // namespace
