@@ -38,6 +38,10 @@ struct DateiDialogWunsch
     QString Vorschlag;  // a file name or a full path to start from
 };
 
+// Where a file dialog starts for a proposal without a folder ("Neu.txt", or none before the
+// first choice): the program's folder where the user may write there, else the home folder.
+QString DialogStartpfad(const QString& vorschlag);
+
 // The pointer and the screen, for the tooltip tracker: all it needs of the platform.
 class ZeigerQuelle
 {

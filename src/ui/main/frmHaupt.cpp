@@ -520,25 +520,12 @@ void frmHaupt::WandleText(Richtung richtung, Verfahren verfahren)
         WandleDokument(Text1->DokumentBytes(), m_Dokument.Art().Zeichen, chiffre, richtung));
 }
 
-// A proposal without a folder ("Neu.txt", or none before the first choice) starts in the
-// program's folder only where the user may write; an installed program's folder is a system
-// folder that nobody wants to browse, so the home folder it is then.
 DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
 {
-    QString mitOrdner = vorschlag;
-    if (!vorschlag.contains(u'/')) {
-        const QString programmordner = QCoreApplication::applicationDirPath();
-        const bool beschreibbar =
-            ::access(QFile::encodeName(programmordner).constData(), W_OK | X_OK) == 0;
-        mitOrdner = QDir(beschreibbar ? programmordner : QDir::homePath()).filePath(vorschlag);
-        if (vorschlag.isEmpty()) {
-            mitOrdner += u'/';
-        }
-    }
     return {QStringLiteral("Dateiauswahl"),
             {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
              QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
-            mitOrdner};
+            DialogStartpfad(vorschlag)};
 }
 
 void frmHaupt::mnuNeu_Click()
