@@ -110,7 +110,7 @@ public:
     // once and reports a file that cannot be read itself.
     virtual void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) = 0;
 
-    // The about window.
+    // Dialogs of our own, shown modal (the about window among them).
     // Shows the dialog modal to the whole program and returns once it has closed, with the
     // dialog's result code.
     virtual int ZeigeModal(QDialog& dialog) = 0;

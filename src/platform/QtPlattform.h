@@ -41,7 +41,7 @@ public:
                                                   const SchriftWahl& start) override;
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
-    // The about window.
+    // Dialogs of our own, shown modal (the about window among them).
     int ZeigeModal(QDialog& dialog) override;
 
 private:

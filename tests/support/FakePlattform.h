@@ -106,7 +106,7 @@ public:
                                                   const SchriftWahl& start) override;
     void ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext) override;
 
-    // The about window.
+    // Dialogs of our own, shown modal (the about window among them).
     // Every modal showing, as it stood when it was asked for. BeiModal plays the user: it may
     // show the dialog and press its buttons; without it the dialog closes unanswered.
     struct ModalAufruf
