@@ -261,7 +261,8 @@ Antwort QtPlattform::ZeigeMeldung(QWidget* eltern, const QString& text, Stil sti
     // reader does not meet it.
     if (auto* eigenes = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         auto* meldung = new Meldungstext(text, &box);
-        if (box.layout()->replaceWidget(eigenes, meldung) != nullptr) {
+        // The layout hands back the old item, which is ours to delete.
+        if (const std::unique_ptr<QLayoutItem> alt{box.layout()->replaceWidget(eigenes, meldung)}) {
             eigenes->hide();
             eigenes->setParent(nullptr);
             verdeckt.reset(eigenes);

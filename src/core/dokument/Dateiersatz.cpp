@@ -214,6 +214,7 @@ bool Dateiersatz::LegeNeueDateiAn()
         m_Fd = fd;
         m_Eigen = true;
         m_Unbenannt = true;
+        RichteEndsignaleEin();
     } else {
         const Sperre sperre;
         std::string muster = ordner + "/.velmora-XXXXXX";

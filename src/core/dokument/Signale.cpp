@@ -118,13 +118,18 @@ Sperre::~Sperre()
     ::pthread_sigmask(SIG_SETMASK, &m_Vorher, nullptr);
 }
 
-void MeldeTemp(const std::string& pfad)
+void RichteEndsignaleEin()
 {
     static bool eingerichtet = false;
     if (!eingerichtet) {
         RichteEin();
         eingerichtet = true;
     }
+}
+
+void MeldeTemp(const std::string& pfad)
+{
+    RichteEndsignaleEin();
     if (pfad.size() < sizeof g_Temp) {
         std::memcpy(g_Temp, pfad.c_str(), pfad.size() + 1);
         g_HatTemp = 1;

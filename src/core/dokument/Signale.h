@@ -22,6 +22,9 @@ private:
 // From now on every signal that would end the process removes this file first; the process
 // then ends by that signal all the same. Call under a Sperre.
 void MeldeTemp(const std::string& pfad);
+// The same handlers without a file to remove: an ending signal sent by another process ends
+// the writer by that very signal, whatever else (a sanitizer) would have caught it.
+void RichteEndsignaleEin();
 // The file is gone or renamed, or stays on purpose. Call under a Sperre.
 void VergissTemp() noexcept;
 
