@@ -256,18 +256,30 @@ INSTANTIATE_TEST_SUITE_P(Cli, NoConfidentKey, testing::Values(
     OhneSchluessel{"too_short", Verschluessele("Bis morgen!", "GEHEIM", 'K'),
         "Kein Schlüssel gefunden: "},
     OhneSchluessel{"random_bytes", Zufallsbytes(4000),
-        "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu "}
+        "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu "},
+    // A megabyte is not short: what leaves the key open is its three letters.
+    OhneSchluessel{"letters_behind_the_first_mib", std::string(1 << 20, ' ') + "Hallo",
+        "Kein Schlüssel gefunden: Das erste MiB des Textes enthält keine Buchstaben A bis Z.\n"},
+    OhneSchluessel{"megabyte_three_letters", std::string(1000000, ' ') + "Qx\r\nz",
+        "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu 0,00 % sicher (verlangt sind "
+        "99,00 %). Der Text enthält zu wenige Buchstaben (3), ist nicht auf Deutsch oder "
+        "Englisch oder nicht mit der sicheren Chiffre von Velmora verschlüsselt.\n"}
 ), test::Zeilenname());
 // clang-format on
 
 TEST(NoConfidentKeyMessage, NamesTheReasonsAndTheLanguageGiven)
 {
-    const Ergebnis beide = Starte({.argumente = {"find-key"}, .eingabe = Zufallsbytes(4000)});
-    EXPECT_NE(beide.fehler.find("(verlangt sind 99,00 %). Der Text ist zu kurz, nicht auf Deutsch "
-                                "oder Englisch oder nicht mit der sicheren Chiffre von Velmora "
+    const Ergebnis beide = Starte({.argumente = {"find-key"}, .eingabe = Zufallsbytes(8000)});
+    // About 800 letters in random bytes: enough that their number is not the reason given.
+    EXPECT_NE(beide.fehler.find("(verlangt sind 99,00 %). Der Text ist nicht auf Deutsch oder "
+                                "Englisch oder nicht mit der sicheren Chiffre von Velmora "
                                 "verschlüsselt.\n"),
               std::string::npos)
         << beide.fehler;
+    const Ergebnis kurz = Starte(
+        {.argumente = {"find-key"}, .eingabe = Verschluessele("Bis morgen!", "GEHEIM", 'K')});
+    EXPECT_NE(kurz.fehler.find("Der Text enthält zu wenige Buchstaben (9)"), std::string::npos)
+        << kurz.fehler;
     const Ergebnis englisch =
         Starte({.argumente = {"find-key", "--language", "en"}, .eingabe = Zufallsbytes(4000)});
     EXPECT_NE(englisch.fehler.find("nicht auf Englisch oder nicht mit"), std::string::npos)

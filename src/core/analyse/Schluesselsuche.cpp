@@ -1264,7 +1264,9 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
     if (stellen.front() >= VertiefungsFenster) {
         return fund;
     }
-    return Vertiefe(zeichen, sprachen, ketten, woerter ? woerter() : nullptr);
+    Fund tief = Vertiefe(zeichen, sprachen, ketten, woerter ? woerter() : nullptr);
+    tief.Buchstaben = stellen.size();
+    return tief;
 }
 
 } // namespace velmora::analyse

@@ -36,6 +36,7 @@ struct Fund
     // The probability, under the language model, that Verschiebungen decrypt the text as it
     // was written (summed over all keys that decrypt it alike).
     double Sicherheit = 0;
+    // The letters of the whole text, also where the second step saw only its start.
     std::size_t Buchstaben = 0;
     // The pair chain alone was not sure, and the search went on with letter triples and the
     // key word as a word.
