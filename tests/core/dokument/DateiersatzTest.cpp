@@ -169,6 +169,33 @@ TEST_F(Dateiersatz_, AnotherUsersLinkInASharedFolderIsRefused)
     EXPECT_EQ(Inhalt(*this / "geheim.txt"), "eigen");
 }
 
+// The same for an unprivileged user: another user's link in a sticky folder is not followed
+// to the user's own file. Only root can lay that out (tests/als-nobody.sh --geteilt).
+TEST_F(Dateiersatz_, AnotherUsersLinkIsRefusedToAnUnprivilegedUser)
+{
+    const char* geteilt = std::getenv("VELMORA_GETEILT");
+    if (::geteuid() == 0 || geteilt == nullptr || *geteilt == '\0') {
+        GTEST_SKIP() << "runs unprivileged, in the folder tests/als-nobody.sh --geteilt lays out";
+    }
+    const std::string ordner = geteilt;
+    try {
+        SchreibeBytes(ordner + "/klebrig/fremd.txt", "Geheimtext");
+        ADD_FAILURE() << "the link was followed";
+    } catch (const DateiFehler& fehler) {
+        EXPECT_EQ(fehler.Nummer(), Fehlernummer::ZugriffVerweigert);
+        EXPECT_EQ(fehler.Errno(), EACCES);
+    }
+    EXPECT_EQ(Inhalt(ordner + "/opfer.txt"), "eigen");
+    EXPECT_TRUE(S_ISLNK(Status(ordner + "/klebrig/fremd.txt").st_mode));
+
+    // The user's own link there is followed.
+    const std::string eigen = ordner + "/klebrig/eigen-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink((ordner + "/opfer.txt").c_str(), eigen.c_str()), 0);
+    SchreibeBytes(eigen, "neu");
+    ::unlink(eigen.c_str());
+    EXPECT_EQ(Inhalt(ordner + "/opfer.txt"), "neu");
+}
+
 TEST_F(Dateiersatz_, DevicesOnlyWhereTheCallerWritesThem)
 {
     try {
