@@ -192,7 +192,9 @@ TEST_F(CliFiles, AnOutputWrittenIntoTheInputIsRefused)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const Ergebnis ergebnis = Starte({.argumente = {ein}, .skript = f.skript});
+        // A tool that reads what it appends would never stop: the limit ends it soon.
+        const Ergebnis ergebnis =
+            Starte({.argumente = {ein}, .dateiGrenze = 1 << 20, .skript = f.skript});
         EXPECT_EQ(ergebnis.status, 2);
         EXPECT_NE(ergebnis.fehler.find("Eingabe und Ausgabe sind dieselbe Datei"),
                   std::string::npos)
