@@ -28,7 +28,7 @@ PAKETE_TEST=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip libx11-dev
     qt6-wayland weston openbox wmctrl
-    adwaita-qt6
+    adwaita-qt6 qt6ct
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin dbus-session-bus-common
     poppler-utils imagemagick desktop-file-utils
     cups-daemon cups-client

@@ -3,6 +3,7 @@
 // in light and dark styles, also when the focus came from code or the mouse.
 #include "Farben.h"
 #include "HauptfensterTest.h"
+#include "Stile.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -49,7 +50,12 @@ class tst_Fokus : public test::HauptfensterTest
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+    void initTestCase()
+    {
+        if (!test::UnterQt6ct()) {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        }
+    }
 
     void editorZuerst() { QCOMPARE(QApplication::focusWidget(), F().Text1); }
 
@@ -91,9 +97,9 @@ private Q_SLOTS:
                                "cmdPrint", "cmdCode", "cmdDecode", "cmdHelp",
                                "Text1",    "txtKey",  "vsbLetter", "cmdOk"};
         for (const char* name : namen) {
-            for (const char* stil : {"Fusion", "Fusion-dunkel", "Adwaita", "Adwaita-Dark"}) {
-                QTest::addRow("%s, %s", name, stil)
-                    << QString::fromLatin1(name) << QString::fromLatin1(stil);
+            for (const QString& stil : test::Stile()) {
+                QTest::addRow("%s, %s", name, qPrintable(stil))
+                    << QString::fromLatin1(name) << stil;
             }
         }
     }
@@ -104,13 +110,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, stil);
-        const bool dunkel = stil.endsWith(u"-dunkel");
-        QStyle* art = QStyleFactory::create(dunkel ? stil.chopped(7) : stil);
-        if (art == nullptr) {
+        if (!test::WendeStilAn(stil)) {
             QSKIP("style not installed (Debian: adwaita-qt6)");
         }
-        QApplication::setStyle(art);
-        QApplication::setPalette(dunkel ? test::DunklePalette() : art->standardPalette());
+        if (test::UnterQt6ct()) {
+            QVERIFY2(test::Qt6ctDunkelAktiv(), "qt6ct's dark scheme is not in effect");
+        }
         F().Text1->setCursorWidth(0);
         frmInfo info(&F());
         QWidget* steuerelement =

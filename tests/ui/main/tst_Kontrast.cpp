@@ -1,8 +1,9 @@
 // Texts and pictures that must stay readable whatever the desktop's style: the three windows'
 // texts and every button, rendered in Fusion with a light and a dark palette and in Adwaita
-// and Adwaita-Dark, and measured on the image.
+// and Adwaita-Dark (or, run under qt6ct, in its dark scheme), and measured on the image.
 #include "FakePlattform.h"
 #include "Farben.h"
+#include "Stile.h"
 #include "core/Version.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/EditorFeld.h"
@@ -68,7 +69,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text"); // empty: the control's picture
         const char* knoepfe[] = {"cmdNew",   "cmdOpen", "cmdSave",   "cmdDelete",
                                  "cmdPrint", "cmdCode", "cmdDecode", "cmdHelp"};
-        for (const char* stil : {"Fusion", "Fusion-dunkel", "Adwaita", "Adwaita-Dark"}) {
+        for (const QString& stilName : test::Stile()) {
+            const QByteArray stilLatin1 = stilName.toLatin1();
+            const char* stil = stilLatin1.constData();
             // clang-format off
             QTest::addRow("%s: key letter", stil)        << stil << "frmHaupt"   << "txtLetter"  << "K";
             QTest::addRow("%s: key word", stil)          << stil << "frmHaupt"   << "txtKey"     << "SCHLUESSEL";
@@ -95,13 +98,12 @@ private Q_SLOTS:
         QFETCH(QString, fenster);
         QFETCH(QString, name);
         QFETCH(QString, text);
-        const bool dunkel = stil.endsWith(u"-dunkel");
-        QStyle* art = QStyleFactory::create(dunkel ? stil.chopped(7) : stil);
-        if (art == nullptr) {
+        if (!test::WendeStilAn(stil)) {
             QSKIP("style not installed (Debian: adwaita-qt6)");
         }
-        QApplication::setStyle(art);
-        QApplication::setPalette(dunkel ? DunklePalette() : art->standardPalette());
+        if (test::UnterQt6ct()) {
+            QVERIFY2(test::Qt6ctDunkelAktiv(), "qt6ct's dark scheme is not in effect");
+        }
 
         test::FakePlattform plattform;
         std::unique_ptr<QWidget> w;
