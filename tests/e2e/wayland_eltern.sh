@@ -1,12 +1,16 @@
 # On Wayland the compositor places windows; it can put a dialog over its window only when told
 # which window that is. Every message box and window that the main window opens names it as
 # its parent (xdg_toplevel.set_parent), read from the program's own Wayland requests.
+# Weston runs in the test's X display (xvfb.sh), so that it has a seat with a keyboard and a
+# pointer as on a desktop: the headless back end has none, and Qt 6.4's Wayland input
+# context then crashes as soon as a focused line edit draws its cursor (the file dialog's).
 source "$E2E/lib.sh"
 
 starte_sitzungsbus
+X_ANZEIGE=$DISPLAY
 unset DISPLAY
 export WAYLAND_DISPLAY=velmora-test
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+DISPLAY=$X_ANZEIGE weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
     --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$ARBEIT/weston.log" 2>&1 &
 HELFER+=($!)
 warte_auf "the compositor" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
@@ -52,4 +56,19 @@ warte_auf "the about window's parent" hat_eltern "Velmora - Info"
 atspi druecke "push button" Ok
 atspi kein-fenster Info
 
+# The file dialogs of Open and Save As.
+for befehl in "Öffnen..." "Speichern unter..."; do
+    atspi druecke "menu item" "$befehl"
+    atspi fenster Dateiauswahl
+    warte_auf "the file dialog's parent ($befehl)" hat_eltern Dateiauswahl
+    atspi druecke "push button" Abbrechen
+    atspi kein-fenster Dateiauswahl
+done
+
+# The help window.
+atspi druecke "menu item" "Inhalt       F1"
+atspi fenster "Velmora - Hilfe"
+warte_auf "the help window's parent" hat_eltern "Velmora - Hilfe"
+
+kill -0 "$VELMORA_PID" || fehler "the program ended"
 echo "e2e_wayland_eltern: ok"
