@@ -2,10 +2,7 @@
 
 #include "core/text/Editortext.h"
 
-#include "core/cipher/Windows1252.h"
-
-#include <QHash>
-#include <QStringDecoder>
+#include "core/dokument/Zeichensatz.h"
 
 #include <array>
 
@@ -13,48 +10,21 @@ namespace velmora {
 
 namespace {
 
+// The document level's Windows-1252 codec, with the byte-to-character side as a table for the
+// editor's per-character loops.
 struct AnsiTabellen
 {
     std::array<char16_t, 256> zeichen{};
-    QHash<char16_t, unsigned char> bytes;
 
     AnsiTabellen()
     {
-        // Qt's ICU-backed codec gives the table. A Qt built without ICU knows no
-        // "windows-1252" and would fall back to Latin-1 for the block 0x80..0x9F, so the
-        // same mapping stands written out for that case.
-        QByteArray alle(256, '\0');
         for (int i = 0; i < 256; ++i) {
-            alle[i] = static_cast<char>(i);
-        }
-        QStringDecoder decoder("windows-1252");
-        const QString vomCodec = decoder.isValid() ? decoder.decode(alle) : QString();
-        const bool codecTaugt = vomCodec.size() == 256 && !decoder.hasError();
-        for (int i = 0; i < 256; ++i) {
-            char16_t c = (i >= 0x80 && i < 0xA0) ? Windows1252Block80[i - 0x80] : char16_t(i);
-            if (codecTaugt && vomCodec[i] != QChar::ReplacementCharacter) {
-                c = vomCodec[i].unicode();
-            }
-            zeichen[i] = c;
-            if (c >= 0x100) {
-                bytes.insert(c, static_cast<unsigned char>(i));
-            }
+            zeichen[i] = static_cast<char16_t>(AusWindows1252(static_cast<unsigned char>(i)));
         }
     }
 
     // -1 where the character has no 1252 form.
-    int Byte(char16_t c) const
-    {
-        if (c < 0x100) {
-            // 0x80..0x9F are 1252's printable block unless the code is one of the open five.
-            if (c >= 0x80 && c < 0xA0 && zeichen[c] != c) {
-                return -1;
-            }
-            return c;
-        }
-        const auto it = bytes.constFind(c);
-        return it == bytes.constEnd() ? -1 : *it;
-    }
+    static int Byte(char16_t c) { return NachWindows1252(c); }
 };
 
 const AnsiTabellen& Tabellen()
