@@ -15,20 +15,9 @@ starte_sitzungsbus
 cp "$ARBEIT/brief.txt" "$ARBEIT/original.txt"
 grenze=$(($(stat -c %s "$ARBEIT/brief.txt") + 1000))
 
-(cd "$ARBEIT" && exec prlimit --fsize="$grenze:unlimited" "$VELMORA" brief.txt) &
-VELMORA_PID=$!
-warte_auf "the about window" hat_fenster "Velmora - Info"
-fokussiere "$(fenster_mit_namen "Velmora - Info")"
-taste Return
-warte_auf "the main window with the file" hat_fenster "Velmora  - brief.txt"
-HAUPT=$(fenster_mit_namen "Velmora  - brief.txt")
-fokussiere "$HAUPT"
+starte_velmora_mit brief.txt prlimit --fsize="$grenze:unlimited"
 
-taste alt+z
-taste shift+Tab
-tippe GEHEIM
-taste Tab
-tippe k
+gib_schluessel_ein GEHEIM k
 taste ctrl+v ctrl+s
 
 meldet_speicherplatz() { atspi meldung 2>/dev/null | grep -q "Kein Speicherplatz mehr"; }

@@ -46,14 +46,7 @@ appstreamcli validate-tree --pedantic --no-net "$ZIEL" >"$ARBEIT/appstream.log" 
 # named relative to that folder. The about window comes first, then the file opens.
 export VELMORA="$ZIEL/bin/velmora"
 printf 'Gr\374\337e\r\n' >"$ARBEIT/brief.txt"
-(cd "$ARBEIT" && exec "$VELMORA" brief.txt) &
-VELMORA_PID=$!
-warte_auf "the about window" hat_fenster "Velmora - Info"
-fokussiere "$(fenster_mit_namen "Velmora - Info")"
-taste Return
-warte_auf "the main window with the file" hat_fenster "Velmora  - brief.txt"
-HAUPT=$(fenster_mit_namen "Velmora  - brief.txt")
-fokussiere "$HAUPT"
+starte_velmora_mit brief.txt
 # The program found its own folder through the link.
 [ "$(readlink -f "/proc/$VELMORA_PID/cwd")" = "$(readlink -f "$ORDNER")" ] ||
     fehler "working folder is $(readlink -f "/proc/$VELMORA_PID/cwd"), expected $ORDNER"

@@ -106,6 +106,32 @@ starte_velmora() {
     fokussiere "$HAUPT"
 }
 
+# starte_velmora_mit DATEI [BEFEHL...]: starts the program in $ARBEIT with DATEI on its command
+# line, through BEFEHL if one is given (prlimit and its options, say), confirms the about window
+# and waits for the main window that shows the file.
+starte_velmora_mit() {
+    local datei=$1
+    shift
+    (cd "$ARBEIT" && exec "$@" "$VELMORA" "$datei") &
+    VELMORA_PID=$!
+    warte_auf "the about window" hat_fenster "Velmora - Info"
+    fokussiere "$(fenster_mit_namen "Velmora - Info")"
+    taste Return
+    warte_auf "the main window with the file" hat_fenster "Velmora  - ${datei##*/}"
+    HAUPT=$(fenster_mit_namen "Velmora  - ${datei##*/}")
+    fokussiere "$HAUPT"
+}
+
+# gib_schluessel_ein WORT BUCHSTABE: key word and key letter by keyboard alone: Alt+Z reaches
+# the key letter, Shift+Tab the key word, Tab the key letter again.
+gib_schluessel_ein() {
+    taste alt+z
+    taste shift+Tab
+    tippe "$1"
+    taste Tab
+    tippe "$2"
+}
+
 # klicke_auf X Y: a real left click at a position inside the main window.
 klicke_in_haupt() {
     xdotool mousemove --window "$HAUPT" "$1" "$2" click 1

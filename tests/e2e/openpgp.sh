@@ -15,14 +15,7 @@ trap 'gpgconf --kill gpg-agent 2>/dev/null || true; raeume_auf' EXIT
 PASSPHRASE='Korrekt-Pferd-42'
 printf 'Liebes Tagebuch, heute war ein guter Tag.\n' >"$ARBEIT/brief.txt"
 
-(cd "$ARBEIT" && exec "$VELMORA" brief.txt) &
-VELMORA_PID=$!
-warte_auf "the about window" hat_fenster "Velmora - Info"
-fokussiere "$(fenster_mit_namen "Velmora - Info")"
-taste Return
-warte_auf "the main window with the file" hat_fenster "Velmora  - brief.txt"
-HAUPT=$(fenster_mit_namen "Velmora  - brief.txt")
-fokussiere "$HAUPT"
+starte_velmora_mit brief.txt
 
 pinentry() { xdotool search --onlyvisible --class pinentry 2>/dev/null | head -1; }
 hat_pinentry() { [ -n "$(pinentry)" ]; }

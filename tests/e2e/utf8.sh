@@ -19,21 +19,9 @@ export QT_STYLE_OVERRIDE=Adwaita-Dark
 } >"$ARBEIT/brief.txt"
 cp "$ARBEIT/brief.txt" "$ARBEIT/original.txt"
 
-(cd "$ARBEIT" && exec "$VELMORA" brief.txt) &
-VELMORA_PID=$!
-warte_auf "the about window" hat_fenster "Velmora - Info"
-fokussiere "$(fenster_mit_namen "Velmora - Info")"
-taste Return
-warte_auf "the main window with the file" hat_fenster "Velmora  - brief.txt"
-HAUPT=$(fenster_mit_namen "Velmora  - brief.txt")
-fokussiere "$HAUPT"
+starte_velmora_mit brief.txt
 
-# Key word and key letter by keyboard: Alt+Z reaches the key letter, Shift+Tab the key word.
-taste alt+z
-taste shift+Tab
-tippe GEHEIM
-taste Tab
-tippe k
+gib_schluessel_ein GEHEIM k
 taste ctrl+v ctrl+s
 
 # Saving adds one line break of the file's own kind to the editor's text, which holds the
