@@ -153,6 +153,7 @@ const char* const Hilfetext =
     "Datei nicht geben kann oder die weitere harte Links hat, wird am Ende an Ort und\n"
     "Stelle überschrieben.\n"
     "/dev/stdout, /dev/fd/N, Geräte und Pipes werden direkt beschrieben, wie mit „-“.\n"
+    "AUSGABE darf nicht die Eingabedatei selbst sein, auch nicht unter anderem Namen.\n"
     "\n"
     "find-key sucht den Schlüssel eines verschlüsselten Textes allein aus dem Text, etwa\n"
     "wenn das Schlüsselwort vergessen ist (mehr mit velmora-cli find-key --help).\n"

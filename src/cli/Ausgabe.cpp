@@ -2,6 +2,7 @@
 
 #include "cli/Abbruch.h"
 #include "cli/Argumente.h"
+#include "cli/Eingabe.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -46,6 +47,26 @@ Ausgabe::Ausgabe(std::string pfad) : m_Pfad(std::move(pfad))
 int Ausgabe::DirekterDeskriptor() const
 {
     return m_Datei ? m_Datei->DirekterDeskriptor() : 1;
+}
+
+bool Ausgabe::IstDieselbeDatei(const struct stat& datei) const
+{
+    struct stat aus
+    {
+    };
+    const int fd = DirekterDeskriptor();
+    const bool da = fd >= 0 ? ::fstat(fd, &aus) == 0 : ::stat(m_Pfad.c_str(), &aus) == 0;
+    return da && S_ISREG(datei.st_mode) && S_ISREG(aus.st_mode) && datei.st_dev == aus.st_dev &&
+           datei.st_ino == aus.st_ino;
+}
+
+void PruefeVerschieden(std::string_view eingabeName, const Eingabe& eingabe, const Ausgabe& ausgabe)
+{
+    if (ausgabe.IstDieselbeDatei(eingabe.Info())) {
+        Falsch("Eingabe und Ausgabe sind dieselbe Datei" +
+               (eingabeName == "-" ? std::string() : " " + Zitat(eingabeName)) +
+               ": das Ergebnis bitte in eine andere Datei schreiben");
+    }
 }
 
 void Ausgabe::Schreibe(const char* daten, std::size_t anzahl)

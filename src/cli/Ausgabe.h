@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace velmora::cli {
@@ -25,6 +26,10 @@ public:
     // descriptor of the process, a device or pipe; -1 where a file is replaced.
     int DirekterDeskriptor() const;
 
+    // Whether what this output ends in, written straight or replaced (through its links), is
+    // the regular file described by datei.
+    bool IstDieselbeDatei(const struct stat& datei) const;
+
     void Schreibe(const char* daten, std::size_t anzahl);
     // Makes the new content the target's. Throws Abbruch.
     void Schliesse();
@@ -35,5 +40,13 @@ private:
     std::string m_Pfad;
     std::unique_ptr<Dateiersatz> m_Datei; // none for "-"
 };
+
+class Eingabe;
+
+// Reading a file while appending to it never ends, and truncating it before reading loses it;
+// replacing it is safe but leaves no original to go back to. An output that is the input
+// file, by any name, is refused (Falsch) before a byte moves.
+void PruefeVerschieden(std::string_view eingabeName, const Eingabe& eingabe,
+                       const Ausgabe& ausgabe);
 
 } // namespace velmora::cli

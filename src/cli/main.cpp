@@ -14,30 +14,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 using namespace velmora;
 using namespace velmora::cli;
 
 namespace {
-
-// Reading a file while appending to it never ends, and truncating it before reading loses it:
-// an output written straight into the input file is refused before a byte moves. A file
-// replaced as a whole may be its own input; it is only replaced once the input is read.
-void PruefeVerschieden(const Auftrag& auftrag, const Eingabe& eingabe, const Ausgabe& ausgabe)
-{
-    struct stat aus
-    {
-    };
-    const struct stat& ein = eingabe.Info();
-    const int fd = ausgabe.DirekterDeskriptor();
-    if (fd >= 0 && ::fstat(fd, &aus) == 0 && S_ISREG(ein.st_mode) && S_ISREG(aus.st_mode) &&
-        ein.st_dev == aus.st_dev && ein.st_ino == aus.st_ino) {
-        Falsch("Eingabe und Ausgabe sind dieselbe Datei" +
-               (auftrag.Eingabe == "-" ? std::string() : " " + Zitat(auftrag.Eingabe)) +
-               ": das Ergebnis bitte in eine andere Datei schreiben");
-    }
-}
 
 void FuehreAus(const Auftrag& auftrag)
 {
@@ -47,7 +28,7 @@ void FuehreAus(const Auftrag& auftrag)
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
     Ausgabe ausgabe(auftrag.Ausgabe);
-    PruefeVerschieden(auftrag, eingabe, ausgabe);
+    PruefeVerschieden(auftrag.Eingabe, eingabe, ausgabe);
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
     while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
         const std::string_view ergebnis = wandler.Wandle(puffer.get(), n);

@@ -166,16 +166,9 @@ TEST_F(CliFiles, NewFileFollowsTheUmask)
     EXPECT_EQ(Inhalt(ordner / "neu.cry"), Erwartet(Klar));
 }
 
-TEST_F(CliFiles, InputCanBeItsOwnOutput)
-{
-    const Ergebnis ergebnis =
-        Starte({.argumente = Verschluessele({ordner / "ein.txt", ordner / "ein.txt"})});
-    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
-    EXPECT_EQ(Inhalt(ordner / "ein.txt"), Erwartet(Klar));
-}
-
 // Appending to the input would read what it appends until the disk is full; truncating it
-// would lose it. Refused, as cat refuses it, before a byte moves.
+// would lose it; replacing it leaves no original. Refused by any name, as cat refuses it,
+// before a byte moves.
 TEST_F(CliFiles, AnOutputWrittenIntoTheInputIsRefused)
 {
     const std::string ein = ordner / "ein.txt";
@@ -185,7 +178,12 @@ TEST_F(CliFiles, AnOutputWrittenIntoTheInputIsRefused)
         const char* name;
         std::string skript;
     };
+    ASSERT_EQ(::link(ein.c_str(), (ordner / "zweiter-name.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("ein.txt", (ordner / "verweis.txt").c_str()), 0);
     const Fall faelle[] = {
+        {"named as output", "\"$CLI\" encrypt --simple \"$1\" \"$1\""},
+        {"through a hard link", "\"$CLI\" encrypt --simple \"$1\" \"${1%/*}/zweiter-name.txt\""},
+        {"through a symbolic link", "\"$CLI\" encrypt --simple \"$1\" \"${1%/*}/verweis.txt\""},
         {"appended by the shell", "\"$CLI\" encrypt --simple \"$1\" >> \"$1\""},
         {"appended, from standard input", "\"$CLI\" encrypt --simple < \"$1\" >> \"$1\""},
         {"through /dev/fd", "\"$CLI\" encrypt --simple \"$1\" /dev/fd/3 3>> \"$1\""},

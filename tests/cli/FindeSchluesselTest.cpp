@@ -153,6 +153,26 @@ TEST_P(FindKey, DecryptEqualsDecryptWithTheKeyFound)
     EXPECT_EQ(strom.fehler, datei.fehler);
 }
 
+// The decrypted text never goes into the ciphertext it is read from, named or appended.
+TEST_P(FindKey, AnOutputThatIsTheInputIsRefused)
+{
+    std::vector<std::string> argumente = {ordner / "brief.cry"};
+    for (const std::string& a : Argumente({"--decrypt"})) {
+        argumente.push_back(a);
+    }
+    for (const char* skript : {"p=$1; shift; \"$CLI\" \"$@\" \"$p\" \"$p\"",
+                               "p=$1; shift; \"$CLI\" \"$@\" \"$p\" >> \"$p\""}) {
+        SCOPED_TRACE(skript);
+        const Ergebnis ergebnis =
+            Starte({.argumente = argumente, .dateiGrenze = 1 << 20, .skript = skript});
+        EXPECT_EQ(ergebnis.status, 2) << ergebnis.fehler;
+        EXPECT_NE(ergebnis.fehler.find("Eingabe und Ausgabe sind dieselbe Datei"),
+                  std::string::npos)
+            << ergebnis.fehler;
+        EXPECT_EQ(Inhalt(ordner / "brief.cry"), geheim);
+    }
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cli, FindKey, testing::Values(
     Fund{"german", Sprache::Deutsch, "GEHEIMNIS", 'K', {}},
