@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -104,6 +105,37 @@ void BM_Umwandeln(benchmark::State& state)
 
 } // namespace
 
+namespace {
+
+// The key search as the user runs it, the message answered by the fake platform, on a whole
+// editor text: prose encrypted (Arg 0: the search is sure at once) or letters at random (Arg 1:
+// never sure, so the deeper search and the word lists run every time).
+void BM_SchluesselSuchen(benchmark::State& state)
+{
+    velmora::test::FakePlattform plattform;
+    velmora::frmHaupt fenster(plattform);
+    fenster.show();
+    std::string text;
+    if (state.range(0) == 0) {
+        text = BeispielText(32 << 10);
+    } else {
+        std::mt19937 zufall(7);
+        while (text.size() < (32 << 10)) {
+            text += "abcdefghijklmnopqrstuvwxyz     "[zufall() % 31];
+        }
+    }
+    fenster.Text1->ErsetzeText(text);
+    fenster.txtKey->setText(QStringLiteral("WINTER"));
+    fenster.cmdCode->click();
+    for (auto _ : state) {
+        fenster.mnuSuchen->trigger();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SchluesselSuchen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lesen)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ersetzen)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Umwandeln)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

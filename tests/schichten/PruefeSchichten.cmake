@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 #
 #   core/cipher   plain C++: its own folder, no Qt
 #   core/analyse  plain C++: core/cipher and its own folder, no Qt
-#   core/dokument plain C++: core/cipher and its own folder, no Qt (velmora-cli links it)
+#   core/dokument plain C++: core/cipher, core/analyse and its own folder, no Qt (velmora-cli
+#                 links it)
 #   core/…        core, and QtCore only
 #   platform      core and platform: it knows no window of ours
 #   ui/common     core, platform and ui/common: what the windows share knows none of them
@@ -33,7 +34,7 @@ function(schicht pfad name_var ordner_var qt_var)
         set(qt keins)
     elseif(pfad MATCHES "^core/dokument/")
         set(name "core/dokument")
-        set(ordner "core/cipher/;core/dokument/")
+        set(ordner "core/cipher/;core/analyse/;core/dokument/")
         set(qt keins)
     elseif(pfad MATCHES "^core/")
         set(name "core")

@@ -11,6 +11,7 @@ execute_process(
 set(erwartet
     "cli/ZuViel.cpp: \"core/text/Erlaubt.h\" is in core, which cli may not include from"
     "cli/ZuViel.cpp: <QString> is QtCore, which cli does not link"
+    "core/analyse/NachOben.cpp: \"core/dokument/Dokumentart.h\" is in core/dokument, which core/analyse may not include from"
     "core/cipher/MitQt.cpp: <QString> is QtCore, which core/cipher does not link"
     "core/dokument/MitQt.cpp: <QByteArray> is QtCore, which core/dokument does not link"
     "core/dokument/NachOben.cpp: \"core/text/Erlaubt.h\" is in core, which core/dokument may not include from"

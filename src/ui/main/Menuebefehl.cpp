@@ -55,6 +55,8 @@ public:
         switch (art) {
         case QAccessible::Name:
             return OhneKuerzelzeichen(m_Aktion->text());
+        case QAccessible::Description:
+            return m_Aktion->statusTip();
         case QAccessible::Accelerator:
             return m_Aktion->shortcut().toString();
         default:

@@ -4,6 +4,7 @@
 #include "core/dokument/Dateistand.h"
 #include "core/dokument/Dokumentwandler.h"
 #include "core/dokument/Grenzen.h"
+#include "core/dokument/Schluesselfinder.h"
 #include "core/text/Ansi.h"
 #include "core/text/Datei.h"
 #include "platform/Drucken.h"
@@ -333,6 +334,12 @@ void frmHaupt::BaueMenues()
                        QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuEncrypt = eintrag(mnuDatei, "mnuEncrypt", QStringLiteral("&Entschlüsseln"),
                          QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Alt+D, C: no other item of the menu uses the C. Ctrl+F, the usual key for searching, is
+    // taken by no menu item and by none of the controls.
+    mnuSuchen = eintrag(mnuDatei, "mnuSuchen", QStringLiteral("Schlüssel su&chen..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuSuchen->setStatusTip(QStringLiteral("Findet Schlüsselwort und Zusatzschlüssel eines "
+                                           "verschlüsselten Textes und trägt sie ein"));
     trenner(mnuDatei, "mnuSpace2");
     mnuEnd =
         eintrag(mnuDatei, "mnuEnd", QStringLiteral("&Beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -357,6 +364,7 @@ void frmHaupt::BaueMenues()
     connect(mnuDrucken, &QAction::triggered, this, &frmHaupt::mnuDrucken_Click);
     connect(mnuCrypt, &QAction::triggered, cmdCode, &QToolButton::click);
     connect(mnuEncrypt, &QAction::triggered, cmdDecode, &QToolButton::click);
+    connect(mnuSuchen, &QAction::triggered, this, &frmHaupt::mnuSuchen_Click);
     connect(mnuEnd, &QAction::triggered, this, [this] { m_Plattform.BeendeProgramm(); });
     connect(mnuAuswahl, &QAction::triggered, this, &frmHaupt::mnuAuswahl_Click);
     connect(mnuInhalt, &QAction::triggered, this, &frmHaupt::mnuInhalt_Click);
@@ -410,8 +418,8 @@ void frmHaupt::ZeigeDokument()
 bool frmHaupt::IstFensterKuerzel(const QKeyCombination& taste) const
 {
     const QKeySequence gesucht(taste);
-    const QAction* aktionen[] = {mnuNeu,     mnuÖffnen, mnuSpeichern, mnuDelete,
-                                 mnuDrucken, mnuCrypt,  mnuEncrypt,   mnuEnd};
+    const QAction* aktionen[] = {mnuNeu,   mnuÖffnen,  mnuSpeichern, mnuDelete, mnuDrucken,
+                                 mnuCrypt, mnuEncrypt, mnuSuchen,    mnuEnd};
     for (const QAction* aktion : aktionen) {
         if (aktion->shortcut() == gesucht) {
             return true;
@@ -518,6 +526,66 @@ void frmHaupt::WandleText(Richtung richtung, Verfahren verfahren)
     }
     Text1->ErsetzeText(
         WandleDokument(Text1->DokumentBytes(), m_Dokument.Art().Zeichen, chiffre, richtung));
+}
+
+void frmHaupt::mnuSuchen_Click()
+{
+    Text1->setFocus();
+    const std::string bytes = Text1->DokumentBytes();
+    if (bytes.empty()) {
+        m_Plattform.ZeigeMeldung(this, QStringLiteral("Sie müssen eine Datei laden!"),
+                                 Stil::Ausrufezeichen, ProgrammName);
+        return;
+    }
+    const analyse::Sprache sprachen[] = {analyse::Sprache::Deutsch, analyse::Sprache::Englisch};
+    Schluesselfinder finder = [&] {
+        Sanduhr sanduhr(m_Plattform);
+        Schluesselfinder f(bytes, m_Dokument.Art().Zeichen, sprachen);
+        if (f.HatVorschlag()) {
+            // The word lists that choose the key word are read under the hourglass too.
+            f.Wahl();
+        }
+        return f;
+    }();
+    if (!finder.HatVorschlag()) {
+        m_Plattform.ZeigeMeldung(this, QString::fromStdString(finder.Grund()), Stil::Ausrufezeichen,
+                                 ProgrammName);
+        return;
+    }
+    const analyse::Schluesselwahl& wahl = finder.Wahl();
+    const QString schluessel = QStringLiteral("Schlüsselwort: %1\nZusatzschlüssel: %2")
+                                   .arg(QString::fromLatin1(wahl.Schluesselwort),
+                                        QString(QChar::fromLatin1(wahl.Buchstabe)));
+    const auto trageEin = [&] {
+        txtKey->setText(QString::fromLatin1(wahl.Schluesselwort));
+        vsbLetter->setValue(static_cast<unsigned char>(wahl.Buchstabe));
+    };
+    if (finder.Gefunden()) {
+        // The fields are filled before the message, which then tells what they hold.
+        trageEin();
+        m_Plattform.ZeigeMeldung(
+            this,
+            QStringLiteral("Schlüssel gefunden (Sicherheit %1).\n\n%2\nSprache des Textes: "
+                           "%3\n\n%4\n\nSchlüsselwort und Zusatzschlüssel sind eingetragen; "
+                           "„Entschlüsseln“ macht den Text lesbar.")
+                .arg(QString::fromStdString(Prozent(finder.Fund().Sicherheit)), schluessel,
+                     QString::fromLatin1(Sprachname(finder.Fund().Textsprache)),
+                     QString::fromStdString(finder.Hinweis())),
+            Stil::Information, ProgrammName);
+        Text1->setFocus();
+        return;
+    }
+    // A guess may be wrong: the fields keep what the user typed unless the user says so.
+    const Antwort antwort = m_Plattform.ZeigeMeldung(
+        this,
+        QString::fromStdString(finder.Grund()) +
+            QStringLiteral("\n\nDer beste Vorschlag:\n%1\n\nSoll er eingetragen werden?")
+                .arg(schluessel),
+        Stil::JaNeinAusrufezeichenNein, ProgrammName);
+    if (antwort == Antwort::Ja) {
+        trageEin();
+    }
+    Text1->setFocus();
 }
 
 DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const

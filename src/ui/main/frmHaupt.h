@@ -83,6 +83,7 @@ public:
     QAction* mnuDrucken = nullptr;
     QAction* mnuCrypt = nullptr;
     QAction* mnuEncrypt = nullptr;
+    QAction* mnuSuchen = nullptr;
     QAction* mnuEnd = nullptr;
     QMenu* mnuSchrift = nullptr;
     QAction* mnuAuswahl = nullptr;
@@ -102,6 +103,8 @@ public Q_SLOTS:
     // Cipher commands.
     void cmdCode_Click();
     void cmdDecode_Click();
+    // Finds the key of the text and fills the key fields; the text stays as it is.
+    void mnuSuchen_Click();
     // Printing, font and help.
     void mnuDrucken_Click();
     void mnuEinrichtung_Click();

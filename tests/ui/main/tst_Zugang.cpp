@@ -53,6 +53,7 @@ private Q_SLOTS:
         QTest::newRow("encrypt item")   << "mnuCrypt"   << QAccessible::MenuItem << "Verschlüsseln" << QStringList{leerV, schluesselV};
         QTest::newRow("decrypt item")   << "mnuEncrypt" << QAccessible::MenuItem << "Entschlüsseln" << QStringList{leerE, schluesselE};
         QTest::newRow("delete item")    << "mnuDelete"  << QAccessible::MenuItem << "Löschen"       << QStringList{keineDatei};
+        QTest::newRow("find key item")  << "mnuSuchen"  << QAccessible::MenuItem << "Schlüssel suchen..." << QStringList{leerE};
         // clang-format on
     }
 
@@ -122,6 +123,7 @@ private Q_SLOTS:
         QTest::newRow("key letter")                  << "txtLetter" << "";
         QTest::newRow("key letter's scroll bar")     << "vsbLetter" << "Wählen sie hier den Schlüsselbuchstaben!";
         QTest::newRow("option named as its tooltip") << "optNorm"   << "";
+        QTest::newRow("find key item")               << "mnuSuchen" << "Findet Schlüsselwort und Zusatzschlüssel eines verschlüsselten Textes und trägt sie ein";
         // clang-format on
     }
 

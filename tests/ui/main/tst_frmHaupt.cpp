@@ -146,6 +146,7 @@ private Q_SLOTS:
         QTest::newRow("mnuSpace")          << "mnuDatei" << "mnuSpace"          << ""                       << QKeySequence();
         QTest::newRow("mnuCrypt")          << "mnuDatei" << "mnuCrypt"          << "&Verschlüsseln"         << strg(Qt::Key_V);
         QTest::newRow("mnuEncrypt")        << "mnuDatei" << "mnuEncrypt"        << "&Entschlüsseln"         << strg(Qt::Key_E);
+        QTest::newRow("mnuSuchen")         << "mnuDatei" << "mnuSuchen"         << "Schlüssel su&chen..."   << strg(Qt::Key_F);
         QTest::newRow("mnuSpace2")         << "mnuDatei" << "mnuSpace2"         << ""                       << QKeySequence();
         QTest::newRow("mnuEnd")            << "mnuDatei" << "mnuEnd"            << "&Beenden"               << strg(Qt::Key_Q);
         QTest::newRow("mnuAuswahl")        << "mnuSchrift" << "mnuAuswahl"      << "&Auswahl"               << QKeySequence();
