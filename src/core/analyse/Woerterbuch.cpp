@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -145,9 +144,10 @@ std::uint64_t Schluessel(std::span<const int> buchstaben)
 
 Wortschatz Wortschatz::Lies(std::span<const std::string> listen)
 {
-    Wortschatz w;
-    std::unordered_set<std::string> gesehen;
-    std::array<int, MaxSchluesselwort> buchstaben{};
+    // Every word as a number, its letters five bits each below its length: half a million
+    // words are sorted and counted as numbers in a fraction of the time a set of strings takes.
+    constexpr int LaengeBei = 5 * MaxSchluesselwort;
+    std::vector<std::uint64_t> woerter;
     for (const std::string& liste : listen) {
         const Abbild abbild(liste);
         FuerJedeZeile(abbild.Inhalt(), [&](std::string_view zeile) {
@@ -157,22 +157,44 @@ Wortschatz Wortschatz::Lies(std::span<const std::string> listen)
             if (zeile.empty() || zeile.size() > MaxSchluesselwort) {
                 return;
             }
-            std::string wort(zeile);
-            for (std::size_t i = 0; i < wort.size(); ++i) {
-                wort[i] = Gross(wort[i]);
-                if (wort[i] < 'A' || wort[i] > 'Z') {
+            std::uint64_t wort = 0;
+            for (const char c : zeile) {
+                const int b = Gross(c) - 'A';
+                if (b < 0 || b >= Buchstaben) {
                     return;
                 }
-                buchstaben[i] = wort[i] - 'A';
+                wort = (wort << 5) | static_cast<std::uint64_t>(b);
             }
-            if (!gesehen.insert(wort).second) {
-                return;
-            }
-            ++w.m_Woerter[wort.size()];
-            const std::span<const int> b(buchstaben.data(), wort.size());
-            ++w.m_Index[Schluessel(b)];
+            woerter.push_back(wort | (static_cast<std::uint64_t>(zeile.size()) << LaengeBei));
         });
     }
+    // A word in two lists, or in two spellings of case, counts once.
+    std::sort(woerter.begin(), woerter.end());
+    woerter.erase(std::unique(woerter.begin(), woerter.end()), woerter.end());
+
+    Wortschatz w;
+    std::vector<std::uint64_t> muster;
+    muster.reserve(woerter.size());
+    std::array<int, MaxSchluesselwort> buchstaben{};
+    for (std::uint64_t wort : woerter) {
+        const auto laenge = static_cast<std::size_t>(wort >> LaengeBei);
+        for (std::size_t i = laenge; i-- > 0;) {
+            buchstaben[i] = static_cast<int>(wort & 31);
+            wort >>= 5;
+        }
+        ++w.m_Woerter[laenge];
+        muster.push_back(Schluessel(std::span<const int>(buchstaben.data(), laenge)));
+    }
+    std::sort(muster.begin(), muster.end());
+    for (std::size_t i = 0; i < muster.size();) {
+        std::size_t j = i;
+        while (j < muster.size() && muster[j] == muster[i]) {
+            ++j;
+        }
+        w.m_Index.push_back({muster[i], static_cast<int>(j - i)});
+        i = j;
+    }
+
     // The patterns again, by length, from the index.
     for (const auto& [code, anzahl] : w.m_Index) {
         Muster m;
@@ -204,8 +226,11 @@ int Wortschatz::WoerterFuer(std::span<const int> verschiebungen) const
     if (verschiebungen.empty() || verschiebungen.size() > MaxSchluesselwort) {
         return 0;
     }
-    const auto it = m_Index.find(Schluessel(verschiebungen));
-    return it == m_Index.end() ? 0 : it->second;
+    const std::uint64_t gesucht = Schluessel(verschiebungen);
+    const auto it =
+        std::lower_bound(m_Index.begin(), m_Index.end(), gesucht,
+                         [](const auto& eintrag, std::uint64_t c) { return eintrag.first < c; });
+    return it == m_Index.end() || it->first != gesucht ? 0 : it->second;
 }
 
 std::vector<std::string> Woerterlisten(Sprache sprache)

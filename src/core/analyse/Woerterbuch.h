@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velmora::analyse {
@@ -66,7 +66,8 @@ public:
 private:
     std::array<std::size_t, MaxSchluesselwort + 1> m_Woerter{};
     std::array<std::vector<Muster>, MaxSchluesselwort + 1> m_Muster;
-    std::unordered_map<std::uint64_t, int> m_Index;
+    // Letter distances (as Schluessel codes them), sorted, with their number of words.
+    std::vector<std::pair<std::uint64_t, int>> m_Index;
 };
 
 } // namespace velmora::analyse

@@ -145,17 +145,17 @@ std::vector<int> Buchstaben(const std::string& wort, char buchstabe)
 TEST(KeyWordStock, CountsEveryWordOnceUnderEveryKeyLetter)
 {
     const Listenordner ordner;
-    const std::vector<std::string> listen{ordner.Liste("eins",
-                                                       "Haus\nhaus\nIBVT\nMaus\nStra\xC3\x9F"
-                                                       "e\nzu-weit\nAbcdefghijk\r\nab\n"),
-                                          ordner.Liste("zwei", "HAUS\nBaum\r\n"), ordner.Fehlt()};
+    const std::vector<std::string> listen{
+        ordner.Liste("eins", "Haus\nhaus\nIBVT\nMaus\nStra\xC3\x9F"
+                             "e\nzu-weit\nAbcdefghijk\r\nab\n"),
+        ordner.Liste("zwei", "HAUS\nBaum\r\nWasserhahn\nWASSERHAHN\n"), ordner.Fehlt()};
     const Wortschatz w = Wortschatz::Lies(listen);
 
     // HAUS and IBVT have the same distances; MAUS and BAUM others; "Straße", "zu-weit" and
-    // the eleven letters are no key words.
+    // the eleven letters are no key words, ten are.
     EXPECT_EQ(w.Woerter(4), 4u);
     EXPECT_EQ(w.Woerter(2), 1u);
-    EXPECT_EQ(w.Woerter(10), 0u);
+    EXPECT_EQ(w.Woerter(10), 1u); // the longest key word, in two spellings of case
     EXPECT_EQ(w.MusterDerLaenge(4).size(), 3u);
     for (const char buchstabe : {'A', 'C', 'Z'}) {
         EXPECT_EQ(w.WoerterFuer(Buchstaben("HAUS", buchstabe)), 2) << buchstabe;
@@ -163,6 +163,7 @@ TEST(KeyWordStock, CountsEveryWordOnceUnderEveryKeyLetter)
         EXPECT_EQ(w.WoerterFuer(Buchstaben("BAUM", buchstabe)), 1) << buchstabe;
         EXPECT_EQ(w.WoerterFuer(Buchstaben("HAUT", buchstabe)), 0) << buchstabe;
         EXPECT_EQ(w.WoerterFuer(Buchstaben("HAU", buchstabe)), 0) << buchstabe;
+        EXPECT_EQ(w.WoerterFuer(Buchstaben("WASSERHAHN", buchstabe)), 1) << buchstabe;
     }
     int muster = 0;
     for (const Wortschatz::Muster& m : w.MusterDerLaenge(4)) {
