@@ -620,6 +620,9 @@ public:
                     m_ZufallSumme = LogSumme(m_ZufallSumme, wert);
                     m_BesterWert = std::max(m_BesterWert, wert);
                     Kandidat({v.data(), static_cast<std::size_t>(m_Laenge)}, wert);
+                    if (wert >= m_BesterWert) {
+                        m_BesterZufall.assign(v.begin(), v.end());
+                    }
                 }
             }
         } else {
@@ -629,6 +632,8 @@ public:
             m_ZufallSumme = e.summe;
             m_BesterWert = e.besterWert;
             Kandidat(e.beste, e.besterWert);
+            m_BesterZufall = e.beste;
+            m_BesterZufall.push_back(0);
         }
         m_WortSumme = MinusUnendlich;
     }
@@ -650,6 +655,19 @@ public:
         if (m_BestesWort.size() == static_cast<std::size_t>(m_Laenge)) {
             Kandidat(m_BestesWort, Wert(m_BestesWort));
         }
+    }
+
+    // The best key of any letters and the best key word found, all p slots; the word may
+    // be missing.
+    const std::vector<int>& BesterZufall() const { return m_BesterZufall; }
+    std::vector<int> BestesWort() const
+    {
+        if (m_BestesWort.size() != static_cast<std::size_t>(m_Laenge)) {
+            return {};
+        }
+        std::vector<int> v = m_BestesWort;
+        v.push_back(0);
+        return v;
     }
 
     Dreierkette Befund() const
@@ -1015,6 +1033,7 @@ private:
     std::vector<std::vector<int>> m_Listen;
     std::vector<std::vector<double>> m_Tafeln;
     std::vector<int> m_BestesWort;
+    std::vector<int> m_BesterZufall;
     Dreierkette m_Kette;
     int m_Laenge = 0;
     Schluesselvorwissen m_Vorwissen{};
@@ -1049,6 +1068,240 @@ double LetzterPlatzPasstDreier(const std::vector<unsigned char>& klassen, const 
     }
     andere += std::log(AndereChiffreAnteil / Buchstaben);
     return std::exp(null - LogSumme(null, andere));
+}
+
+// ---- The third step: runs of four, from the triple chain's best keys ----
+
+// The weight of the text's evidence under the runs of four; see GewichtDreier.
+constexpr double GewichtVierer = 0.6;
+
+// The runs of four see at most this much of the text: where the chain of triples is unsure
+// over more, the text is hardly prose, and the climb would only cost time.
+constexpr std::size_t ViererFenster = 1024;
+
+// ln P(text | language, shifts) under the runs of four, per slot the part a shift there
+// changes.
+class Viererbewertung
+{
+public:
+    Viererbewertung(const std::vector<unsigned char>& klassen, int periode, const Vierermodell& m)
+        : m_Modell(m), m_Periode(static_cast<std::size_t>(periode))
+    {
+        const std::size_t n = std::min(klassen.size(), ViererFenster);
+        m_Symbole.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_Symbole[i] = static_cast<unsigned char>(Symbol(klassen[i]));
+        }
+        // A letter in slot j weighs in the runs that end on it and on the three after it.
+        m_Betroffen.assign(m_Periode, {});
+        for (std::size_t k = 0; k < n; ++k) {
+            std::array<bool, GroesstePeriode> schon{};
+            for (std::size_t t = 0; t < 4 && t <= k; ++t) {
+                const std::size_t i = k - t;
+                const std::size_t slot = i % m_Periode;
+                if (m_Symbole[i] < Buchstaben && !schon[slot]) {
+                    schon[slot] = true;
+                    m_Betroffen[slot].push_back(static_cast<std::uint32_t>(k));
+                }
+            }
+        }
+    }
+
+    double Gesamt(std::span<const int> v) const
+    {
+        double w = 0;
+        for (std::size_t k = 0; k < m_Symbole.size(); ++k) {
+            w += Lauf(v, k);
+        }
+        return w;
+    }
+
+    double Teil(std::span<const int> v, std::size_t slot) const
+    {
+        double w = 0;
+        for (const std::uint32_t k : m_Betroffen[slot]) {
+            w += Lauf(v, k);
+        }
+        return w;
+    }
+
+    bool Belegt(std::size_t slot) const { return !m_Betroffen[slot].empty(); }
+
+private:
+    int Klartext(std::span<const int> v, std::size_t i) const
+    {
+        const int s = m_Symbole[i];
+        return s < Buchstaben ? Zurueck(s, v[i % m_Periode]) : s;
+    }
+
+    double Lauf(std::span<const int> v, std::size_t k) const
+    {
+        // Before the text, as after a line break.
+        const int a = k >= 3 ? Klartext(v, k - 3) : Buchstaben;
+        const int b = k >= 2 ? Klartext(v, k - 2) : Buchstaben;
+        const int c = k >= 1 ? Klartext(v, k - 1) : Buchstaben;
+        return m_Modell.Wert(a, b, c, Klartext(v, k));
+    }
+
+    const Vierermodell& m_Modell;
+    std::size_t m_Periode;
+    std::vector<unsigned char> m_Symbole;
+    std::vector<std::vector<std::uint32_t>> m_Betroffen;
+};
+
+// Climbs from v, one slot at a time to its best shift, until no slot moves.
+void Klettere(const Viererbewertung& b, std::vector<int>& v)
+{
+    const std::size_t frei = v.size() - 1;
+    for (int runde = 0; runde < 8; ++runde) {
+        bool bewegt = false;
+        for (std::size_t j = 0; j < frei; ++j) {
+            if (!b.Belegt(j)) {
+                continue;
+            }
+            const int alt = v[j];
+            double best = MinusUnendlich;
+            int arg = alt;
+            for (int s = 0; s < Buchstaben; ++s) {
+                v[j] = s;
+                const double w = b.Teil(v, j);
+                if (w > best) {
+                    best = w;
+                    arg = s;
+                }
+            }
+            v[j] = arg;
+            bewegt = bewegt || arg != alt;
+        }
+        if (!bewegt) {
+            return;
+        }
+    }
+}
+
+// ln of the sum, over every shift of each free slot in turn, of the tempered value relative to
+// v: the keys around v, each slot taken as free of the others.
+double Umgebung(const Viererbewertung& b, std::vector<int> v)
+{
+    double summe = 0;
+    for (std::size_t j = 0; j + 1 < v.size(); ++j) {
+        if (!b.Belegt(j)) {
+            continue;
+        }
+        const int alt = v[j];
+        const double basis = b.Teil(v, j);
+        Zeile w{};
+        for (int s = 0; s < Buchstaben; ++s) {
+            v[j] = s;
+            w[s] = GewichtVierer * (b.Teil(v, j) - basis);
+        }
+        v[j] = alt;
+        summe += LogSummeAller(w);
+    }
+    return summe;
+}
+
+// The probability that the last slot shifts by 0; see LetzterPlatzPasst.
+double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
+{
+    const std::size_t letzter = v.size() - 1;
+    Zeile wert{};
+    for (int s = 0; s < Buchstaben; ++s) {
+        v[letzter] = s;
+        wert[s] = GewichtVierer * b.Teil(v, letzter);
+    }
+    const double null =
+        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
+    double andere = MinusUnendlich;
+    for (int s = 1; s < Buchstaben; ++s) {
+        andere = LogSumme(andere, wert[s]);
+    }
+    andere += std::log(AndereChiffreAnteil / Buchstaben);
+    return std::exp(null - LogSumme(null, andere));
+}
+
+struct Viererkandidat
+{
+    std::size_t suche; // index into the languages and periods
+    std::vector<int> v;
+    double wert; // tempered value and the key's own prior
+};
+
+// Weighs the triple chain's best keys of every language and period again under the runs of
+// four, after a climb from the best key of any letters. The posterior of the best key counts
+// the keys around each mode (every slot's shifts, the slots taken as independent), the key
+// words found, and the chance that the text is no ciphertext of ours at all from the triples.
+Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std::size_t>& stellen,
+                const std::vector<std::unique_ptr<Dreiersuche>>& suchen,
+                const std::vector<Sprache>& sprachenDerSuchen,
+                const std::vector<Dreierkette>& dreierketten, const Wortschatz* wortschatz,
+                double vorwissenKette, double keinText)
+{
+    std::vector<std::unique_ptr<Viererbewertung>> bewertungen;
+    std::vector<Schluesselvorwissen> vorwissen;
+    std::vector<Viererkandidat> kandidaten;
+    double gesamt = MinusUnendlich;
+    const auto WoerterFuer = [&](const std::vector<int>& v) {
+        return wortschatz != nullptr
+                   ? wortschatz->WoerterFuer(std::span<const int>(v.data(), v.size() - 1))
+                   : 0;
+    };
+    for (std::size_t i = 0; i < suchen.size(); ++i) {
+        const int periode = dreierketten[i].periode;
+        bewertungen.push_back(std::make_unique<Viererbewertung>(
+            klassen, periode, Vierermodell::Fuer(sprachenDerSuchen[i])));
+        const Viererbewertung& b = *bewertungen.back();
+        const int belegt = static_cast<int>(
+            std::count(dreierketten[i].belegt.begin(), dreierketten[i].belegt.end(), true));
+        vorwissen.push_back(Vorwissen(wortschatz, periode - 1, belegt));
+        const Schluesselvorwissen& vw = vorwissen.back();
+
+        std::vector<int> v = suchen[i]->BesterZufall();
+        if (v.size() != static_cast<std::size_t>(periode)) {
+            continue;
+        }
+        Klettere(b, v);
+        const double wert = GewichtVierer * b.Gesamt(v) + vorwissenKette;
+        gesamt = LogSumme(gesamt, wert + vw.zufall + Umgebung(b, v));
+        if (const int w = WoerterFuer(v); w > 0) {
+            gesamt = LogSumme(gesamt, wert + vw.jeWort + std::log(w));
+        }
+        kandidaten.push_back({i, v, wert + vw.Fuer(WoerterFuer(v))});
+
+        std::vector<int> wort = suchen[i]->BestesWort();
+        if (!wort.empty() && wort != v) {
+            const double wertWort = GewichtVierer * b.Gesamt(wort) + vorwissenKette;
+            const int w = WoerterFuer(wort);
+            gesamt = LogSumme(gesamt, wertWort + vw.Fuer(w));
+            kandidaten.push_back({i, std::move(wort), wertWort + vw.Fuer(w)});
+        }
+    }
+    if (kandidaten.empty()) {
+        return {};
+    }
+    const Viererkandidat& beste = *std::max_element(
+        kandidaten.begin(), kandidaten.end(), [](auto& a, auto& b) { return a.wert < b.wert; });
+
+    // The keys of every language and period that decrypt the text as the best one does.
+    double masse = MinusUnendlich;
+    for (std::size_t i = 0; i < suchen.size(); ++i) {
+        const auto gleich = Gleichwertig(beste.v, dreierketten[i].periode, stellen);
+        if (!gleich) {
+            continue;
+        }
+        const Viererbewertung& b = *bewertungen[i];
+        masse = LogSumme(masse, GewichtVierer * b.Gesamt(*gleich) + vorwissenKette +
+                                    vorwissen[i].Fuer(WoerterFuer(*gleich)));
+    }
+    Fund fund;
+    fund.Vertieft = true;
+    fund.Verschiebungen = beste.v;
+    fund.Textsprache = sprachenDerSuchen[beste.suche];
+    fund.Buchstaben = stellen.size();
+    fund.Sicherheit = std::min(1.0, std::exp(masse - gesamt)) * (1 - keinText) *
+                      LetzterPlatzPasstVierer(*bewertungen[beste.suche], beste.v);
+    fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
+    return fund;
 }
 
 // The second step over the start of the text.
@@ -1129,6 +1382,7 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
         gesamt = LogSumme(gesamt, k.evidenz);
         dreierketten.push_back(std::move(k));
     }
+    double keinText = MinusUnendlich;
     for (const Sprache sprache : sprachen) {
         const Sprachmodell& m = Sprachmodell::Fuer(sprache);
         double zufall = 0;
@@ -1137,8 +1391,9 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
             zufall += m.Zufallspaar(vorher, k);
             vorher = k;
         }
-        gesamt = LogSumme(gesamt, GewichtDreier * zufall + vorwissenZufall);
+        keinText = LogSumme(keinText, GewichtDreier * zufall + vorwissenZufall);
     }
+    gesamt = LogSumme(gesamt, keinText);
 
     const Dreierkette& beste =
         *std::max_element(dreierketten.begin(), dreierketten.end(),
@@ -1172,7 +1427,12 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
     } else {
         fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
     }
-    return fund;
+    if (fund.Ergebnis != Ausgang::Unsicher) {
+        return fund;
+    }
+    Fund feiner = Verfeinere(klassen, stellen, suchen, sprachenDerSuchen, dreierketten, wortschatz,
+                             vorwissenKette, std::exp(keinText - gesamt));
+    return feiner.Verschiebungen.empty() ? fund : feiner;
 }
 
 } // namespace

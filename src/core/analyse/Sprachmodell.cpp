@@ -87,6 +87,8 @@ constexpr Sprachmodell::Zaehlung Englisch{
 };
 // Triples of classes from the same texts, counted by "zaehle-haeufigkeiten.py dreier".
 #include "core/analyse/Dreiergramme.inc"
+// Runs of four from the same texts, counted by "zaehle-haeufigkeiten.py vierer".
+#include "core/analyse/Vierergramme.inc"
 // clang-format on
 
 // Letters form one kind; blank, other ASCII and high bytes are a kind each.
@@ -160,6 +162,93 @@ const Sprachmodell& Sprachmodell::Fuer(Sprache sprache)
     static const Sprachmodell deutsch(Deutsch, DreierDeutsch);
     static const Sprachmodell englisch(Englisch, DreierEnglisch);
     return sprache == Sprache::Deutsch ? deutsch : englisch;
+}
+
+Vierermodell::Vierermodell(std::span<const std::int32_t> dreier,
+                           std::span<const std::uint16_t> abstand,
+                           std::span<const std::uint8_t> menge)
+{
+    constexpr int S = Symbole;
+    // The triples folded onto the symbols give the shorter contexts the runs lean on.
+    std::vector<double> n3(static_cast<std::size_t>(S * S * S), 0.0);
+    for (int a = 0; a < Klassen; ++a) {
+        for (int b = 0; b < Klassen; ++b) {
+            for (int c = 0; c < Klassen; ++c) {
+                n3[static_cast<std::size_t>((Symbol(a) * S + Symbol(b)) * S + Symbol(c))] +=
+                    dreier[static_cast<std::size_t>((a * Klassen + b) * Klassen + c)];
+            }
+        }
+    }
+    std::vector<double> n2(static_cast<std::size_t>(S * S), 0.0);
+    std::vector<double> n1(S, 0.0);
+    for (int a = 0; a < S; ++a) {
+        for (int b = 0; b < S; ++b) {
+            for (int c = 0; c < S; ++c) {
+                n2[static_cast<std::size_t>(b * S + c)] +=
+                    n3[static_cast<std::size_t>((a * S + b) * S + c)];
+            }
+        }
+    }
+    for (int b = 0; b < S; ++b) {
+        for (int c = 0; c < S; ++c) {
+            n1[c] += n2[static_cast<std::size_t>(b * S + c)];
+        }
+    }
+    // As for the triples: a context seen rarely is mixed with the shorter one's row as if that
+    // row had been seen this often.
+    constexpr double Rueckhalt = 4.0;
+    std::vector<double> p1(S);
+    double summe1 = 0;
+    for (int c = 0; c < S; ++c) {
+        summe1 += n1[c] + 0.5;
+    }
+    for (int c = 0; c < S; ++c) {
+        p1[c] = (n1[c] + 0.5) / summe1;
+    }
+    const auto Mische = [](std::span<const double> anzahl, std::span<const double> kurz,
+                           std::span<double> ziel) {
+        double gesehen = 0;
+        for (const double n : anzahl) {
+            gesehen += n;
+        }
+        for (std::size_t d = 0; d < ziel.size(); ++d) {
+            ziel[d] = (anzahl[d] + Rueckhalt * kurz[d]) / (gesehen + Rueckhalt);
+        }
+    };
+    const auto Sp = static_cast<std::size_t>(S);
+    std::vector<double> p2(Sp * Sp);
+    for (std::size_t b = 0; b < Sp; ++b) {
+        Mische({&n2[b * Sp], Sp}, p1, {&p2[b * Sp], Sp});
+    }
+    std::vector<double> p3(Sp * Sp * Sp);
+    for (std::size_t ab = 0; ab < Sp * Sp; ++ab) {
+        Mische({&n3[ab * Sp], Sp}, {&p2[(ab % Sp) * Sp], Sp}, {&p3[ab * Sp], Sp});
+    }
+    std::vector<double> n4(Sp * Sp * Sp * Sp, 0.0);
+    std::size_t platz = 0;
+    for (std::size_t i = 0; i < abstand.size(); ++i) {
+        platz += abstand[i];
+        n4[platz] = std::exp(menge[i] / 8.0);
+    }
+    m_Log.resize(n4.size());
+    std::vector<double> zeile(Sp);
+    for (std::size_t abc = 0; abc < Sp * Sp * Sp; ++abc) {
+        Mische({&n4[abc * Sp], Sp}, {&p3[(abc % (Sp * Sp)) * Sp], Sp}, zeile);
+        for (std::size_t d = 0; d < Sp; ++d) {
+            m_Log[abc * Sp + d] = static_cast<float>(std::log(zeile[d]));
+        }
+    }
+}
+
+const Vierermodell& Vierermodell::Fuer(Sprache sprache)
+{
+    // Built on first use: only the second step of the key search needs it.
+    if (sprache == Sprache::Deutsch) {
+        static const Vierermodell deutsch(DreierDeutsch, ViererDeutschAbstand, ViererDeutschMenge);
+        return deutsch;
+    }
+    static const Vierermodell englisch(DreierEnglisch, ViererEnglischAbstand, ViererEnglischMenge);
+    return englisch;
 }
 
 } // namespace velmora::analyse

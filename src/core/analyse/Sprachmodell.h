@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace velmora::analyse {
 
@@ -70,6 +72,35 @@ private:
     std::array<std::array<double, Klassen>, Klassen> m_Paar{};
     std::array<std::array<double, Klassen>, Klassen> m_Zufall{};
     std::array<double, Klassen * Klassen * Klassen> m_Dreier{};
+};
+
+// The runs of four take the letters and one symbol for everything else.
+inline constexpr int Symbole = 27;
+
+inline constexpr int Symbol(int klasse)
+{
+    return klasse < Buchstaben ? klasse : Buchstaben;
+}
+
+// A third-order chain over Symbole, counted from the same texts as the triples: sharper than
+// the triples where the text is short, too large to search exactly over all keys.
+class Vierermodell
+{
+public:
+    static const Vierermodell& Fuer(Sprache sprache);
+
+    // ln P(d | a, b, c), all four symbols
+    float Wert(int a, int b, int c, int d) const
+    {
+        return m_Log[static_cast<std::size_t>(((a * Symbole + b) * Symbole + c) * Symbole + d)];
+    }
+
+    // Stored runs: distances of the indices, round(8 ln count); triples over Klassen.
+    Vierermodell(std::span<const std::int32_t> dreier, std::span<const std::uint16_t> abstand,
+                 std::span<const std::uint8_t> menge);
+
+private:
+    std::vector<float> m_Log;
 };
 
 } // namespace velmora::analyse
