@@ -8,9 +8,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace velmora::analyse {
 
@@ -472,6 +474,11 @@ constexpr double Spielraum = 30.0;
 // even a million of them would add less than a hundred-thousandth.
 constexpr double WortSpielraum = 25.0;
 
+// Word keys within this of the best word key (tempered natural log) are weighed again under the
+// runs of four, at most NahWoerter of them a language and period.
+constexpr double Nachbarwortabstand = 12.0;
+constexpr std::size_t NahWoerter = 16;
+
 constexpr int Dreierraum = Buchstaben * Buchstaben * Buchstaben;
 
 int Platz(int a, int b, int c)
@@ -657,17 +664,17 @@ public:
         }
     }
 
-    // The best key of any letters and the best key word found, all p slots; the word may
-    // be missing.
+    // The best key of any letters, and the best key words found near the best of them; all p
+    // slots.
     const std::vector<int>& BesterZufall() const { return m_BesterZufall; }
-    std::vector<int> BestesWort() const
+    std::vector<std::vector<int>> BesteWoerter() const
     {
-        if (m_BestesWort.size() != static_cast<std::size_t>(m_Laenge)) {
-            return {};
+        std::vector<std::vector<int>> woerter;
+        for (const auto& [wert, v] : m_Nahe) {
+            woerter.push_back(v);
+            woerter.back().push_back(0);
         }
-        std::vector<int> v = m_BestesWort;
-        v.push_back(0);
-        return v;
+        return woerter;
     }
 
     Dreierkette Befund() const
@@ -766,6 +773,7 @@ private:
     double Wortsumme(int laenge, const Schluesselvorwissen& vorwissen, double untergrenze)
     {
         m_BestesWort.clear();
+        m_Nahe.clear();
         if (m_Wortschatz == nullptr || vorwissen.jeWort == MinusUnendlich) {
             return MinusUnendlich;
         }
@@ -822,7 +830,17 @@ private:
                     bester = wert;
                     m_BestesWort.assign(schluessel.begin(), schluessel.end());
                 }
+                if (wert >= bester - Nachbarwortabstand) {
+                    m_Nahe.push_back({wert, {schluessel.begin(), schluessel.end()}});
+                }
             }
+        }
+        // The next step weighs the best words again: two words a letter apart may both fit.
+        std::erase_if(m_Nahe, [&](const auto& w) { return w.first < bester - Nachbarwortabstand; });
+        std::sort(m_Nahe.begin(), m_Nahe.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (m_Nahe.size() > NahWoerter) {
+            m_Nahe.resize(NahWoerter);
         }
         return summe;
     }
@@ -1034,6 +1052,7 @@ private:
     std::vector<std::vector<double>> m_Tafeln;
     std::vector<int> m_BestesWort;
     std::vector<int> m_BesterZufall;
+    std::vector<std::pair<double, std::vector<int>>> m_Nahe;
     Dreierkette m_Kette;
     int m_Laenge = 0;
     Schluesselvorwissen m_Vorwissen{};
@@ -1079,6 +1098,9 @@ constexpr double GewichtVierer = 0.6;
 // over more, the text is hardly prose, and the climb would only cost time.
 constexpr std::size_t ViererFenster = 1024;
 
+// Up to this many characters, neighbouring slots are weighed together as well.
+constexpr std::size_t PaarFenster = 256;
+
 // ln P(text | language, shifts) under the runs of four, per slot the part a shift there
 // changes.
 class Viererbewertung
@@ -1105,6 +1127,12 @@ public:
                 }
             }
         }
+        m_Gemeinsam.assign(m_Periode, {});
+        for (std::size_t j = 0; j + 1 < m_Periode; ++j) {
+            std::set_intersection(m_Betroffen[j].begin(), m_Betroffen[j].end(),
+                                  m_Betroffen[j + 1].begin(), m_Betroffen[j + 1].end(),
+                                  std::back_inserter(m_Gemeinsam[j]));
+        }
     }
 
     double Gesamt(std::span<const int> v) const
@@ -1125,7 +1153,18 @@ public:
         return w;
     }
 
+    // The runs counted in both Teil(slot) and Teil(slot + 1).
+    double Schnitt(std::span<const int> v, std::size_t slot) const
+    {
+        double w = 0;
+        for (const std::uint32_t k : m_Gemeinsam[slot]) {
+            w += Lauf(v, k);
+        }
+        return w;
+    }
+
     bool Belegt(std::size_t slot) const { return !m_Betroffen[slot].empty(); }
+    std::size_t Laenge() const { return m_Symbole.size(); }
 
 private:
     int Klartext(std::span<const int> v, std::size_t i) const
@@ -1147,6 +1186,7 @@ private:
     std::size_t m_Periode;
     std::vector<unsigned char> m_Symbole;
     std::vector<std::vector<std::uint32_t>> m_Betroffen;
+    std::vector<std::vector<std::uint32_t>> m_Gemeinsam;
 };
 
 // Climbs from v, one slot at a time to its best shift, until no slot moves.
@@ -1179,12 +1219,15 @@ void Klettere(const Viererbewertung& b, std::vector<int>& v)
     }
 }
 
-// ln of the sum, over every shift of each free slot in turn, of the tempered value relative to
-// v: the keys around v, each slot taken as free of the others.
+// ln of the sum, over the keys around v, of their tempered value relative to v: every shift of
+// each free slot, the slots taken as free of the others, except that neighbouring slots share
+// runs of four; where the shifts of two neighbours together weigh more than each alone does,
+// the larger sum counts.
 double Umgebung(const Viererbewertung& b, std::vector<int> v)
 {
-    double summe = 0;
-    for (std::size_t j = 0; j + 1 < v.size(); ++j) {
+    const std::size_t frei = v.size() - 1;
+    std::vector<double> einzeln(frei, 0.0);
+    for (std::size_t j = 0; j < frei; ++j) {
         if (!b.Belegt(j)) {
             continue;
         }
@@ -1196,7 +1239,35 @@ double Umgebung(const Viererbewertung& b, std::vector<int> v)
             w[s] = GewichtVierer * (b.Teil(v, j) - basis);
         }
         v[j] = alt;
-        summe += LogSummeAller(w);
+        einzeln[j] = LogSummeAller(w);
+    }
+    double summe = 0;
+    for (const double e : einzeln) {
+        summe += e;
+    }
+    if (b.Laenge() > PaarFenster) {
+        return summe;
+    }
+    for (std::size_t j = 0; j + 1 < frei; ++j) {
+        if (!b.Belegt(j) || !b.Belegt(j + 1)) {
+            continue;
+        }
+        const int altJ = v[j];
+        const int altK = v[j + 1];
+        const double basis = b.Teil(v, j) + b.Teil(v, j + 1) - b.Schnitt(v, j);
+        double paar = MinusUnendlich;
+        for (int s = 0; s < Buchstaben; ++s) {
+            v[j] = s;
+            Zeile w{};
+            for (int t = 0; t < Buchstaben; ++t) {
+                v[j + 1] = t;
+                w[t] = GewichtVierer * (b.Teil(v, j) + b.Teil(v, j + 1) - b.Schnitt(v, j) - basis);
+            }
+            paar = LogSumme(paar, LogSummeAller(w));
+        }
+        v[j] = altJ;
+        v[j + 1] = altK;
+        summe += std::max(0.0, paar - einzeln[j] - einzeln[j + 1]);
     }
     return summe;
 }
@@ -1268,8 +1339,10 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
         }
         kandidaten.push_back({i, v, wert + vw.Fuer(WoerterFuer(v))});
 
-        std::vector<int> wort = suchen[i]->BestesWort();
-        if (!wort.empty() && wort != v) {
+        for (std::vector<int>& wort : suchen[i]->BesteWoerter()) {
+            if (wort == v) {
+                continue;
+            }
             const double wertWort = GewichtVierer * b.Gesamt(wort) + vorwissenKette;
             const int w = WoerterFuer(wort);
             gesamt = LogSumme(gesamt, wertWort + vw.Fuer(w));

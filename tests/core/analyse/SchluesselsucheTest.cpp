@@ -279,6 +279,46 @@ TEST_P(WordKey, ComesBackFromEightyCharacters)
 
 INSTANTIATE_TEST_SUITE_P(Analyse, WordKey, testing::ValuesIn(BeideSprachen), test::Zeilenname());
 
+struct KurzerSatz
+{
+    const char* name;
+    const char* klar;
+    Schluesselpaar schluessel;
+};
+
+void PrintTo(const KurzerSatz& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class ShortSentence : public testing::TestWithParam<KurzerSatz>
+{
+};
+
+// One line of prose and a key word of nine or ten letters: too few letters a slot for the
+// shifts alone, enough once the key is taken as a word.
+TEST_P(ShortSentence, WordKeyComesBackWhereTheShiftsAloneAreUnsure)
+{
+    const KurzerSatz& fall = GetParam();
+    if (InstallierteWoerter().Woerter(fall.schluessel.wort.size()) == 0) {
+        GTEST_SKIP() << "no word list installed";
+    }
+    const std::string klar = fall.klar;
+    const std::string geheim = Verschluessele(klar, fall.schluessel);
+    const Fund mit = SucheSchluessel(geheim, BeideSprachen, Woerter());
+    EXPECT_EQ(mit.Ergebnis, Ausgang::Gefunden) << "certainty " << mit.Sicherheit;
+    EXPECT_EQ(Entschluessele(geheim, mit), klar);
+    const Fund ohne = SucheSchluessel(geheim, BeideSprachen);
+    EXPECT_NE(ohne.Ergebnis, Ausgang::Gefunden) << "certainty " << ohne.Sicherheit;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Analyse, ShortSentence, testing::Values(
+    KurzerSatz{"de", "Am Abend gingen wir am Fluss entlang.", {"LEUCHTTURM", 'K'}},
+    KurzerSatz{"en", "In the evening we walked by the river.", {"LIGHTHOUSE", 'R'}}
+), test::Zeilenname());
+// clang-format on
+
 struct OhneSchluessel
 {
     const char* name;

@@ -48,8 +48,52 @@ TEST_P(LanguageModel, RandomTextModelIgnoresWhichLetter)
     }
 }
 
+// The runs of four are a distribution in every context, whatever the quantised counts.
+TEST_P(LanguageModel, EveryRunOfFourRowIsADistribution)
+{
+    const Vierermodell& m = Vierermodell::Fuer(GetParam());
+    for (int a = 0; a < Symbole; ++a) {
+        for (int b = 0; b < Symbole; ++b) {
+            for (int c = 0; c < Symbole; ++c) {
+                double summe = 0;
+                for (int d = 0; d < Symbole; ++d) {
+                    summe += std::exp(m.Wert(a, b, c, d));
+                }
+                ASSERT_NEAR(summe, 1.0, 1e-4) << a << " " << b << " " << c;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Analyse, LanguageModel,
                          testing::Values(Sprache::Deutsch, Sprache::Englisch),
                          velmora::test::Zeilenname());
+
+struct Lauf
+{
+    Sprache sprache;
+    const char* vorne; // three symbols, blank for anything but a letter
+    char danach;
+    double anteil; // its share after vorne in the counted texts
+};
+
+int Zeichen(char c)
+{
+    return c == ' ' ? Buchstaben : c - 'a';
+}
+
+// Frequent runs come back with the share they had in the texts the table was counted from: a
+// table read at the wrong places or with its counts unpacked wrongly does not.
+TEST(RunsOfFour, FrequentRunsKeepTheirCountedShare)
+{
+    for (const Lauf& l :
+         {Lauf{Sprache::Deutsch, " de", 'r', 0.496}, Lauf{Sprache::Deutsch, "ich", ' ', 0.440},
+          Lauf{Sprache::Deutsch, " sc", 'h', 0.996}, Lauf{Sprache::Englisch, " th", 'e', 0.712},
+          Lauf{Sprache::Englisch, "ing", ' ', 0.899}, Lauf{Sprache::Englisch, "tio", 'n', 0.985}}) {
+        const double p = std::exp(Vierermodell::Fuer(l.sprache).Wert(
+            Zeichen(l.vorne[0]), Zeichen(l.vorne[1]), Zeichen(l.vorne[2]), Zeichen(l.danach)));
+        EXPECT_NEAR(p, l.anteil, 0.03) << '"' << l.vorne << '"' << " then " << l.danach;
+    }
+}
 
 } // namespace
