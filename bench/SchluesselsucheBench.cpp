@@ -95,6 +95,7 @@ struct Zaehler
     int vertieft = 0;
     int wortGleich = 0;
     std::array<int, MaxSchluesselwort + 1> fehlerJeLaenge{};
+    std::vector<double> falschSicher; // how sure the search was of each wrong key reported
 
     void Zaehle(const Versuch& v, std::size_t wortLaenge)
     {
@@ -106,6 +107,9 @@ struct Zaehler
         }
         ++fehlerJeLaenge[wortLaenge];
         ++(v.gefunden ? falsch : unsicher);
+        if (v.gefunden) {
+            falschSicher.push_back(v.fund.Sicherheit);
+        }
         unsicherExakt += !v.gefunden && v.exakt ? 1 : 0;
     }
 
@@ -122,6 +126,12 @@ struct Zaehler
         std::printf("   misses by key word length 1..10:");
         for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
             std::printf(" %d", fehlerJeLaenge[l]);
+        }
+        if (!falschSicher.empty()) {
+            std::printf("   wrong keys reported at certainty");
+            for (const double s : falschSicher) {
+                std::printf(" %.4f", s);
+            }
         }
         std::printf("\n");
         std::fflush(stdout);
