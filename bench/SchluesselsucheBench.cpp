@@ -20,6 +20,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmora;
@@ -93,14 +94,17 @@ struct Zaehler
     int unsicher = 0;
     int unsicherExakt = 0;
     int vertieft = 0;
+    int dritter = 0;
     int wortGleich = 0;
     std::array<int, MaxSchluesselwort + 1> fehlerJeLaenge{};
-    std::vector<double> falschSicher; // how sure the search was of each wrong key reported
+    // how sure the search was of each wrong key reported, and which step reported it
+    std::vector<std::pair<double, int>> falschSicher;
 
     void Zaehle(const Versuch& v, std::size_t wortLaenge)
     {
         ++versuche;
         vertieft += v.fund.Vertieft ? 1 : 0;
+        dritter += v.fund.Schritt == 3 ? 1 : 0;
         if (v.gefunden && v.exakt) {
             ++erfolg;
             return;
@@ -108,7 +112,7 @@ struct Zaehler
         ++fehlerJeLaenge[wortLaenge];
         ++(v.gefunden ? falsch : unsicher);
         if (v.gefunden) {
-            falschSicher.push_back(v.fund.Sicherheit);
+            falschSicher.push_back({v.fund.Sicherheit, v.fund.Schritt});
         }
         unsicherExakt += !v.gefunden && v.exakt ? 1 : 0;
     }
@@ -116,9 +120,9 @@ struct Zaehler
     void Drucke(const std::string& name, std::size_t laenge, const char* art, bool woerter) const
     {
         std::printf("%-14s %5zu chars, %d %s: exact %6.2f %%   reported but wrong %d (%.2f %%)   "
-                    "no confident key %d (best guess exact %d)   second step %d",
+                    "no confident key %d (best guess exact %d)   second step %d   third step %d",
                     name.c_str(), laenge, versuche, art, 100.0 * erfolg / versuche, falsch,
-                    100.0 * falsch / versuche, unsicher, unsicherExakt, vertieft);
+                    100.0 * falsch / versuche, unsicher, unsicherExakt, vertieft, dritter);
         if (woerter) {
             std::printf("   the original key word and letter %6.2f %%",
                         100.0 * wortGleich / versuche);
@@ -129,8 +133,8 @@ struct Zaehler
         }
         if (!falschSicher.empty()) {
             std::printf("   wrong keys reported at certainty");
-            for (const double s : falschSicher) {
-                std::printf(" %.4f", s);
+            for (const auto& [sicherheit, schritt] : falschSicher) {
+                std::printf(" %.4f (step %d)", sicherheit, schritt);
             }
         }
         std::printf("\n");

@@ -1100,6 +1100,8 @@ constexpr std::size_t ViererFenster = 1024;
 
 // Up to this many characters, neighbouring slots are weighed together as well.
 constexpr std::size_t PaarFenster = 256;
+// ... for the modes whose mass comes within this of the heaviest (natural log).
+constexpr double PaarSpielraum = 20.0;
 
 // ln P(text | language, shifts) under the runs of four, per slot the part a shift there
 // changes.
@@ -1127,11 +1129,10 @@ public:
                 }
             }
         }
-        m_Gemeinsam.assign(m_Periode, {});
+        m_Vereint.assign(m_Periode, {});
         for (std::size_t j = 0; j + 1 < m_Periode; ++j) {
-            std::set_intersection(m_Betroffen[j].begin(), m_Betroffen[j].end(),
-                                  m_Betroffen[j + 1].begin(), m_Betroffen[j + 1].end(),
-                                  std::back_inserter(m_Gemeinsam[j]));
+            std::set_union(m_Betroffen[j].begin(), m_Betroffen[j].end(), m_Betroffen[j + 1].begin(),
+                           m_Betroffen[j + 1].end(), std::back_inserter(m_Vereint[j]));
         }
     }
 
@@ -1153,11 +1154,11 @@ public:
         return w;
     }
 
-    // The runs counted in both Teil(slot) and Teil(slot + 1).
-    double Schnitt(std::span<const int> v, std::size_t slot) const
+    // The runs that a shift of slot or slot + 1 changes.
+    double Paarteil(std::span<const int> v, std::size_t slot) const
     {
         double w = 0;
-        for (const std::uint32_t k : m_Gemeinsam[slot]) {
+        for (const std::uint32_t k : m_Vereint[slot]) {
             w += Lauf(v, k);
         }
         return w;
@@ -1186,7 +1187,7 @@ private:
     std::size_t m_Periode;
     std::vector<unsigned char> m_Symbole;
     std::vector<std::vector<std::uint32_t>> m_Betroffen;
-    std::vector<std::vector<std::uint32_t>> m_Gemeinsam;
+    std::vector<std::vector<std::uint32_t>> m_Vereint;
 };
 
 // Climbs from v, one slot at a time to its best shift, until no slot moves.
@@ -1223,7 +1224,7 @@ void Klettere(const Viererbewertung& b, std::vector<int>& v)
 // each free slot, the slots taken as free of the others, except that neighbouring slots share
 // runs of four; where the shifts of two neighbours together weigh more than each alone does,
 // the larger sum counts.
-double Umgebung(const Viererbewertung& b, std::vector<int> v)
+double Umgebung(const Viererbewertung& b, std::vector<int> v, bool paarweise)
 {
     const std::size_t frei = v.size() - 1;
     std::vector<double> einzeln(frei, 0.0);
@@ -1245,7 +1246,7 @@ double Umgebung(const Viererbewertung& b, std::vector<int> v)
     for (const double e : einzeln) {
         summe += e;
     }
-    if (b.Laenge() > PaarFenster) {
+    if (!paarweise) {
         return summe;
     }
     for (std::size_t j = 0; j + 1 < frei; ++j) {
@@ -1254,14 +1255,14 @@ double Umgebung(const Viererbewertung& b, std::vector<int> v)
         }
         const int altJ = v[j];
         const int altK = v[j + 1];
-        const double basis = b.Teil(v, j) + b.Teil(v, j + 1) - b.Schnitt(v, j);
+        const double basis = b.Paarteil(v, j);
         double paar = MinusUnendlich;
         for (int s = 0; s < Buchstaben; ++s) {
             v[j] = s;
             Zeile w{};
             for (int t = 0; t < Buchstaben; ++t) {
                 v[j + 1] = t;
-                w[t] = GewichtVierer * (b.Teil(v, j) + b.Teil(v, j + 1) - b.Schnitt(v, j) - basis);
+                w[t] = GewichtVierer * (b.Paarteil(v, j) - basis);
             }
             paar = LogSumme(paar, LogSummeAller(w));
         }
@@ -1311,6 +1312,8 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     std::vector<std::unique_ptr<Viererbewertung>> bewertungen;
     std::vector<Schluesselvorwissen> vorwissen;
     std::vector<Viererkandidat> kandidaten;
+    // per language and period the climbed key, the keys around it and their mass
+    std::vector<Viererkandidat> moden;
     double gesamt = MinusUnendlich;
     const auto WoerterFuer = [&](const std::vector<int>& v) {
         return wortschatz != nullptr
@@ -1333,7 +1336,7 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
         }
         Klettere(b, v);
         const double wert = GewichtVierer * b.Gesamt(v) + vorwissenKette;
-        gesamt = LogSumme(gesamt, wert + vw.zufall + Umgebung(b, v));
+        moden.push_back({i, v, wert + vw.zufall + Umgebung(b, v, false)});
         if (const int w = WoerterFuer(v); w > 0) {
             gesamt = LogSumme(gesamt, wert + vw.jeWort + std::log(w));
         }
@@ -1352,6 +1355,18 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     if (kandidaten.empty()) {
         return {};
     }
+    // Weighing neighbouring slots together costs time; only the modes that weigh count.
+    double schwerster = MinusUnendlich;
+    for (const Viererkandidat& m : moden) {
+        schwerster = std::max(schwerster, m.wert);
+    }
+    for (Viererkandidat& m : moden) {
+        const Viererbewertung& b = *bewertungen[m.suche];
+        if (b.Laenge() <= PaarFenster && m.wert >= schwerster - PaarSpielraum) {
+            m.wert += Umgebung(b, m.v, true) - Umgebung(b, m.v, false);
+        }
+        gesamt = LogSumme(gesamt, m.wert);
+    }
     const Viererkandidat& beste = *std::max_element(
         kandidaten.begin(), kandidaten.end(), [](auto& a, auto& b) { return a.wert < b.wert; });
 
@@ -1368,6 +1383,7 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     }
     Fund fund;
     fund.Vertieft = true;
+    fund.Schritt = 3;
     fund.Verschiebungen = beste.v;
     fund.Textsprache = sprachenDerSuchen[beste.suche];
     fund.Buchstaben = stellen.size();
@@ -1473,6 +1489,7 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
                           [](auto& a, auto& b) { return a.besterWert < b.besterWert; });
     Fund fund;
     fund.Vertieft = true;
+    fund.Schritt = 2;
     fund.Verschiebungen = beste.beste;
     fund.Textsprache = beste.sprache;
     fund.Buchstaben = stellen.size();

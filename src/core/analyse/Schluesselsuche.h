@@ -41,6 +41,9 @@ struct Fund
     // The pair chain alone was not sure, and the search went on with letter triples and the
     // key word as a word.
     bool Vertieft = false;
+    // Which step decided: 1 the pair chain, 2 the chain of letter triples, 3 the runs of four
+    // weighed over the triple chain's best keys.
+    int Schritt = 1;
 };
 
 // Gives the words a key word is likely to be, or none; asked only when the first step of the
