@@ -1091,8 +1091,10 @@ double LetzterPlatzPasstDreier(const std::vector<unsigned char>& klassen, const 
 
 // ---- The third step: runs of four, from the triple chain's best keys ----
 
-// The weight of the text's evidence under the runs of four; see GewichtDreier.
-constexpr double GewichtVierer = 0.6;
+// The weight of the text's evidence under the runs of four; see GewichtDreier. 0.6 and 0.7
+// found alike on held-back fortunes and manual pages of 60 characters, with no wrong key
+// reported once odd runs had their share (Vierermodell).
+constexpr double GewichtVierer = 0.7;
 
 // The runs of four see at most this much of the text: where the chain of triples is unsure
 // over more, the text is hardly prose, and the climb would only cost time.

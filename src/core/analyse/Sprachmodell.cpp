@@ -230,12 +230,17 @@ Vierermodell::Vierermodell(std::span<const std::int32_t> dreier,
         platz += abstand[i];
         n4[platz] = std::exp(menge[i] / 8.0);
     }
+    // Names, code and typing errors hold runs no counted text showed. A small share for any
+    // symbol keeps one such run from outweighing the letters around it: without it, a wrong
+    // shift that avoids one odd run was reported as certain on short fortune cookies.
+    constexpr double Ausreisser = 0.02;
     m_Log.resize(n4.size());
     std::vector<double> zeile(Sp);
     for (std::size_t abc = 0; abc < Sp * Sp * Sp; ++abc) {
         Mische({&n4[abc * Sp], Sp}, {&p3[(abc % (Sp * Sp)) * Sp], Sp}, zeile);
         for (std::size_t d = 0; d < Sp; ++d) {
-            m_Log[abc * Sp + d] = static_cast<float>(std::log(zeile[d]));
+            m_Log[abc * Sp + d] =
+                static_cast<float>(std::log((1 - Ausreisser) * zeile[d] + Ausreisser / S));
         }
     }
 }
