@@ -24,6 +24,9 @@ constexpr double MinusUnendlich = -std::numeric_limits<double>::infinity();
 // this (natural log) are left out of the chain; they never win and weigh nothing.
 constexpr double Rand = 30.0;
 
+// Below this, a key the pair chain reports goes to the later steps as well.
+constexpr double PaareGanzSicher = 0.999;
+
 // Prior weight of "not a text in these languages under this cipher".
 constexpr double ZufallsAnteil = 0.5;
 
@@ -1609,7 +1612,11 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
     } else {
         fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
     }
-    if (fund.Ergebnis == Ausgang::Gefunden) {
+    // A key the pair chain is only just sure of on a text the later steps see whole is asked
+    // of them as well: on held-back fortunes of 150 characters the chain once reported a wrong
+    // key at 99.7 %.
+    const bool knapp = fund.Sicherheit < PaareGanzSicher && zeichen.size() <= VertiefungsFenster;
+    if (fund.Ergebnis == Ausgang::Gefunden && !knapp) {
         return fund;
     }
     // The pair chain saw the whole text; the second step sees its start.
