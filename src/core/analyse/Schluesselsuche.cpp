@@ -1613,8 +1613,8 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
         fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
     }
     // A key the pair chain is only just sure of on a text the later steps see whole is asked
-    // of them as well: on held-back fortunes of 150 characters the chain once reported a wrong
-    // key at 99.7 %.
+    // of them as well, and stands only where their best key decrypts alike: on held-back
+    // fortunes of 150 characters the chain once reported a wrong key at 99.7 %.
     const bool knapp = fund.Sicherheit < PaareGanzSicher && zeichen.size() <= VertiefungsFenster;
     if (fund.Ergebnis == Ausgang::Gefunden && !knapp) {
         return fund;
@@ -1625,6 +1625,12 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
     }
     Fund tief = Vertiefe(zeichen, sprachen, ketten, woerter ? woerter() : nullptr);
     tief.Buchstaben = stellen.size();
+    // Where both agree on the text, the pair chain's key stands.
+    if (fund.Ergebnis == Ausgang::Gefunden &&
+        Gleichwertig(tief.Verschiebungen, static_cast<int>(fund.Verschiebungen.size()), stellen) ==
+            fund.Verschiebungen) {
+        return fund;
+    }
     return tief;
 }
 
