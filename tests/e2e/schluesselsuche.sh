@@ -21,14 +21,7 @@ printf '%s\n' \
 "$VELMORA_CLI" encrypt --key WINTER --letter M "$ARBEIT/original.txt" >"$ARBEIT/brief.cry"
 cmp -s "$ARBEIT/original.txt" "$ARBEIT/brief.cry" && fehler "velmora-cli did not encrypt"
 
-(cd "$ARBEIT" && exec "$VELMORA" brief.cry) &
-VELMORA_PID=$!
-warte_auf "the about window" hat_fenster "Velmora - Info"
-fokussiere "$(fenster_mit_namen "Velmora - Info")"
-taste Return
-warte_auf "the main window with the file" hat_fenster "Velmora  - brief.cry"
-HAUPT=$(fenster_mit_namen "Velmora  - brief.cry")
-fokussiere "$HAUPT"
+starte_velmora_mit brief.cry
 
 taste alt+d
 warte_auf "the File menu" offenes_menue

@@ -386,6 +386,21 @@ std::optional<std::vector<int>> Gleichwertig(const std::vector<int>& beste, int 
 // last slot must favour a shift of 0 over the others for the key to be Velmora's.
 constexpr double AndereChiffreAnteil = 0.5;
 
+// From the last slot's value under each shift: the probability that it shifts by 0 rather
+// than as another cipher would. Both hypotheses decrypt alike where the other cipher's shift is
+// 0 as well.
+double NullVorAnderen(const Zeile& wert)
+{
+    const double null =
+        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
+    double andere = MinusUnendlich;
+    for (int s = 1; s < Buchstaben; ++s) {
+        andere = LogSumme(andere, wert[s]);
+    }
+    andere += std::log(AndereChiffreAnteil / Buchstaben);
+    return std::exp(null - LogSumme(null, andere));
+}
+
 // The probability that the last slot of the best key really shifts by 0, the other slots
 // held at their best shifts: a text that another cipher made fails here even where the best
 // of Velmora's keys explains most of it.
@@ -409,15 +424,7 @@ double LetzterPlatzPasst(const Zaehlung& z, const Sprachmodell& m, const std::ve
         }
         wert[s] *= Gewicht;
     }
-    // Both hypotheses decrypt alike where the other cipher's shift is 0 as well.
-    const double null =
-        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
-    double andere = MinusUnendlich;
-    for (int s = 1; s < Buchstaben; ++s) {
-        andere = LogSumme(andere, wert[s]);
-    }
-    andere += std::log(AndereChiffreAnteil / Buchstaben);
-    return std::exp(null - LogSumme(null, andere));
+    return NullVorAnderen(wert);
 }
 
 // The chain with every letter drawn uniformly, and the non-letter pairs under both models.
@@ -1082,14 +1089,7 @@ double LetzterPlatzPasstDreier(const std::vector<unsigned char>& klassen, const 
         beste.back() = s;
         wert[s] = GewichtDreier * Bewerte(klassen, m, beste);
     }
-    const double null =
-        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
-    double andere = MinusUnendlich;
-    for (int s = 1; s < Buchstaben; ++s) {
-        andere = LogSumme(andere, wert[s]);
-    }
-    andere += std::log(AndereChiffreAnteil / Buchstaben);
-    return std::exp(null - LogSumme(null, andere));
+    return NullVorAnderen(wert);
 }
 
 // ---- The third step: runs of four, from the triple chain's best keys ----
@@ -1287,14 +1287,7 @@ double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
         v[letzter] = s;
         wert[s] = GewichtVierer * b.Teil(v, letzter);
     }
-    const double null =
-        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
-    double andere = MinusUnendlich;
-    for (int s = 1; s < Buchstaben; ++s) {
-        andere = LogSumme(andere, wert[s]);
-    }
-    andere += std::log(AndereChiffreAnteil / Buchstaben);
-    return std::exp(null - LogSumme(null, andere));
+    return NullVorAnderen(wert);
 }
 
 struct Viererkandidat
