@@ -247,7 +247,7 @@ Vierermodell::Vierermodell(std::span<const std::int32_t> dreier,
 
 const Vierermodell& Vierermodell::Fuer(Sprache sprache)
 {
-    // Built on first use: only the second step of the key search needs it.
+    // Built on first use: only the third step of the key search needs it.
     if (sprache == Sprache::Deutsch) {
         static const Vierermodell deutsch(DreierDeutsch, ViererDeutschAbstand, ViererDeutschMenge);
         return deutsch;
