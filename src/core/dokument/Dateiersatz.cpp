@@ -206,6 +206,9 @@ bool Dateiersatz::LegeNeueDateiAn()
     const std::string ordner = Ordner(m_Ziel);
     // Unnamed until it is complete: a kill leaves nothing behind. Naming it later goes through
     // /proc, so without /proc the named way it is.
+    // The handlers come first: a signal sent once the file exists but before they do would end
+    // the writer by whatever else catches it (a sanitizer's report) instead of by the signal.
+    RichteEndsignaleEin();
     int fd = -1;
     if (::access("/proc/self/fd", X_OK) == 0) {
         fd = Oeffne(ordner, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -214,7 +217,6 @@ bool Dateiersatz::LegeNeueDateiAn()
         m_Fd = fd;
         m_Eigen = true;
         m_Unbenannt = true;
-        RichteEndsignaleEin();
     } else {
         const Sperre sperre;
         std::string muster = ordner + "/.velmora-XXXXXX";
