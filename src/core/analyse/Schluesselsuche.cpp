@@ -386,6 +386,15 @@ std::optional<std::vector<int>> Gleichwertig(const std::vector<int>& beste, int 
 // last slot must favour a shift of 0 over the others for the key to be Velmora's.
 constexpr double AndereChiffreAnteil = 0.5;
 
+// A slot without a letter leaves the key open, whatever the rest says.
+Ausgang Ergebnis(const std::vector<bool>& belegt, double sicherheit)
+{
+    if (!std::all_of(belegt.begin(), belegt.end(), [](bool b) { return b; })) {
+        return Ausgang::ZuKurz;
+    }
+    return sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
+}
+
 // From the last slot's value under each shift: the probability that it shifts by 0 rather
 // than as another cipher would. Both hypotheses decrypt alike where the other cipher's shift is
 // 0 as well.
@@ -1508,13 +1517,7 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
     const double lpp =
         LetzterPlatzPasstDreier(klassen, Sprachmodell::Fuer(beste.sprache), beste.beste);
     fund.Sicherheit = std::min(1.0, std::exp(masse - gesamt)) * lpp;
-    const bool bestimmt =
-        std::all_of(beste.belegt.begin(), beste.belegt.end(), [](bool b) { return b; });
-    if (!bestimmt) {
-        fund.Ergebnis = Ausgang::ZuKurz;
-    } else {
-        fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
-    }
+    fund.Ergebnis = Ergebnis(beste.belegt, fund.Sicherheit);
     if (fund.Ergebnis != Ausgang::Unsicher) {
         return fund;
     }
@@ -1598,13 +1601,7 @@ Fund SucheSchluessel(std::string_view geheimtext, std::span<const Sprache> sprac
         std::min(1.0, std::exp(masse - gesamt)) *
         LetzterPlatzPasst(zaehlungen[periode], Sprachmodell::Fuer(beste.sprache), beste.beste);
 
-    const bool bestimmt =
-        std::all_of(beste.belegt.begin(), beste.belegt.end(), [](bool b) { return b; });
-    if (!bestimmt) {
-        fund.Ergebnis = Ausgang::ZuKurz;
-    } else {
-        fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
-    }
+    fund.Ergebnis = Ergebnis(beste.belegt, fund.Sicherheit);
     // A key the pair chain is only just sure of on a text the later steps see whole is asked
     // of them as well, and stands only where their best key decrypts alike: on held-back
     // fortunes of 150 characters the chain once reported a wrong key at 99.7 %.
