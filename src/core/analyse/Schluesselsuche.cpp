@@ -1299,6 +1299,28 @@ double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
     return NullVorAnderen(wert);
 }
 
+// ln P(text) over the symbols the runs of four see, under the chain of Zufallspaar: letters
+// drawn uniformly, letters and the rest following each other as in the language.
+double ZufallsSymbole(const std::vector<unsigned char>& klassen, const Sprachmodell& m)
+{
+    const std::size_t n = std::min(klassen.size(), ViererFenster);
+    std::array<double, Klassen> anderes{};
+    for (int vorher = 0; vorher < Klassen; ++vorher) {
+        anderes[vorher] = MinusUnendlich;
+        for (int k = Buchstaben; k < Klassen; ++k) {
+            anderes[vorher] = LogSumme(anderes[vorher], m.Zufallspaar(vorher, k));
+        }
+    }
+    double wert = 0;
+    int vorher = Leerraum;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = klassen[i];
+        wert += k < Buchstaben ? m.Zufallspaar(vorher, 0) : anderes[vorher];
+        vorher = k;
+    }
+    return wert;
+}
+
 struct Viererkandidat
 {
     std::size_t suche; // index into the languages and periods
@@ -1309,12 +1331,12 @@ struct Viererkandidat
 // Weighs the triple chain's best keys of every language and period again under the runs of
 // four, after a climb from the best key of any letters. The posterior of the best key counts
 // the keys around each mode (every slot's shifts, the slots taken as independent), the key
-// words found, and the chance that the text is no ciphertext of ours at all from the triples.
+// words found, and the chance that the text is no ciphertext of ours at all.
 Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std::size_t>& stellen,
                 const std::vector<std::unique_ptr<Dreiersuche>>& suchen,
-                const std::vector<Sprache>& sprachenDerSuchen,
+                std::span<const Sprache> sprachen, const std::vector<Sprache>& sprachenDerSuchen,
                 const std::vector<Dreierkette>& dreierketten, const Wortschatz* wortschatz,
-                double vorwissenKette, double keinText)
+                double vorwissenKette, double vorwissenZufall)
 {
     std::vector<std::unique_ptr<Viererbewertung>> bewertungen;
     std::vector<Schluesselvorwissen> vorwissen;
@@ -1376,6 +1398,15 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     }
     const Viererkandidat& beste = *std::max_element(
         kandidaten.begin(), kandidaten.end(), [](auto& a, auto& b) { return a.wert < b.wert; });
+    // A text that is no ciphertext of ours, weighed on the same symbols as the keys: the
+    // triple chain's view of it would set one model against another.
+    double zufall = MinusUnendlich;
+    for (const Sprache sprache : sprachen) {
+        zufall =
+            LogSumme(zufall, GewichtVierer * ZufallsSymbole(klassen, Sprachmodell::Fuer(sprache)) +
+                                 vorwissenZufall);
+    }
+    const double keinText = std::exp(zufall - LogSumme(gesamt, zufall));
 
     // The keys of every language and period that decrypt the text as the best one does.
     double masse = MinusUnendlich;
@@ -1521,8 +1552,8 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
     if (fund.Ergebnis != Ausgang::Unsicher) {
         return fund;
     }
-    Fund feiner = Verfeinere(klassen, stellen, suchen, sprachenDerSuchen, dreierketten, wortschatz,
-                             vorwissenKette, std::exp(keinText - gesamt));
+    Fund feiner = Verfeinere(klassen, stellen, suchen, sprachen, sprachenDerSuchen, dreierketten,
+                             wortschatz, vorwissenKette, vorwissenZufall);
     return feiner.Verschiebungen.empty() ? fund : feiner;
 }
 

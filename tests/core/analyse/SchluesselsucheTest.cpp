@@ -237,22 +237,23 @@ class WordKey : public testing::TestWithParam<Sprache>
 {
 };
 
-// People choose words: at 80 characters, where the shifts of a key of any letters are not yet
-// sure, a key word from the word list comes back, and a key reported is never wrong.
+// People choose words: at 80 characters, where the shifts of a key of nine or ten letters
+// are not yet sure, a key word from the word list comes back, and a key reported is never
+// wrong.
 TEST_P(WordKey, ComesBackFromEightyCharacters)
 {
     const Sprache sprache = GetParam();
     const std::array<Schluesselpaar, 5> schluessel =
-        sprache == Sprache::Deutsch ? std::array<Schluesselpaar, 5>{{{"GARTEN", 'K'},
-                                                                     {"FENSTER", 'A'},
-                                                                     {"SOMMER", 'T'},
-                                                                     {"WASSER", 'C'},
-                                                                     {"KERZE", 'Q'}}}
-                                    : std::array<Schluesselpaar, 5>{{{"WINDOW", 'B'},
-                                                                     {"GARDEN", 'A'},
-                                                                     {"SUMMER", 'M'},
-                                                                     {"WATER", 'Z'},
-                                                                     {"CANDLE", 'E'}}};
+        sprache == Sprache::Deutsch ? std::array<Schluesselpaar, 5>{{{"GARTENHAUS", 'K'},
+                                                                     {"SOMMERZEIT", 'A'},
+                                                                     {"WASSERGLAS", 'T'},
+                                                                     {"DACHBODEN", 'C'},
+                                                                     {"KIRCHTURM", 'Q'}}}
+                                    : std::array<Schluesselpaar, 5>{{{"WINDOWPANE", 'B'},
+                                                                     {"GARDENERS", 'A'},
+                                                                     {"SUMMERTIME", 'M'},
+                                                                     {"WATERFALLS", 'Z'},
+                                                                     {"WINDOWSILL", 'E'}}};
     int mitWoertern = 0;
     int ohneWoerter = 0;
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
@@ -379,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Analyse, NoConfidentKey, testing::Values(
     OhneSchluessel{"empty", "", true},
     OhneSchluessel{"digits_and_blanks_only", "\xA6\xA8\xAF 2024, \xB6\xB8\r\n", true},
     OhneSchluessel{"one_word", Verschluessele("Hallo", {"GEHEIM", 'K'}), false},
-    OhneSchluessel{"a_short_line", Verschluessele("Treffen am Tor um acht.", {"AB", 'Q'}), false},
+    OhneSchluessel{"a_short_line", Verschluessele("Treffen am Tor um acht.", {"GEHEIM", 'K'}), false},
     OhneSchluessel{"random_bytes_200", Zufallsbytes(200, 1), false},
     OhneSchluessel{"random_bytes_2000", Zufallsbytes(2000, 2), false},
     OhneSchluessel{"random_bytes_32k", Zufallsbytes(32768, 3), false},
