@@ -1,6 +1,6 @@
 // Success rates of the key search on real prose, for bench/find-key-bench.sh.
 //
-//   velmora_bench_findkey TEXT de|en NAME SEED KEYS LENGTH... [--words LIST]
+//   velmora_bench_findkey TEXT de|en NAME SEED KEYS LENGTH... [--words LIST] [--foreign]
 //
 // TEXT is Windows-1252 prose. For every LENGTH, KEYS times: a random stretch of TEXT, a
 // random key word of 1 to 10 letters and a random key letter, encrypted by the cipher; a
@@ -8,7 +8,10 @@
 // a key reported as found that does not. With --words, the same at every LENGTH with key
 // words of 3 to 10 letters drawn from the word list LIST, counting as well how often the key
 // word reported is the one that encrypted. The search reads the installed word lists of both
-// languages, as velmora-cli does.
+// languages, as velmora-cli does. With --foreign, also KEYS texts at every LENGTH that no key of
+// ours made: stretches of TEXT with every letter drawn at random, and stretches enciphered by
+// a Vigenère square of 2 to 11 random shifts, which shifts the last slot too. A key reported
+// for them is wrong unless the square's last shift happens to be 0.
 #include "core/analyse/Schluesselsuche.h"
 #include "core/analyse/Woerterbuch.h"
 #include "core/cipher/SichereChiffre.h"
@@ -147,6 +150,10 @@ struct Zaehler
 int main(int argc, char** argv)
 {
     std::vector<std::string> argumente(argv + 1, argv + argc);
+    const bool fremde = !argumente.empty() && argumente.back() == "--foreign";
+    if (fremde) {
+        argumente.pop_back();
+    }
     std::string liste;
     if (argumente.size() >= 2 && argumente[argumente.size() - 2] == "--words") {
         liste = argumente.back();
@@ -154,7 +161,7 @@ int main(int argc, char** argv)
     }
     if (argumente.size() < 6) {
         std::fputs("usage: velmora_bench_findkey TEXT de|en NAME SEED KEYS LENGTH... "
-                   "[--words LIST]\n",
+                   "[--words LIST] [--foreign]\n",
                    stderr);
         return 2;
     }
@@ -221,6 +228,55 @@ int main(int argc, char** argv)
             }
         }
         wortSchluessel.Drucke(name, laenge, "word keys", true);
+    }
+    if (fremde) {
+        // A stream of its own, so that the figures above stay as they were.
+        std::mt19937_64 fremdZufall(std::stoull(argumente[3]) ^ 0x5eedU);
+        std::uniform_int_distribution<int> periode(2, static_cast<int>(MaxSchluesselwort) + 1);
+        std::uniform_int_distribution<int> verschiebung(0, 25);
+        for (const std::size_t laenge : laengen) {
+            int gewuerfelt = 0;
+            int vigenere = 0;
+            for (int v = 0; v < versuche; ++v) {
+                std::uniform_int_distribution<std::size_t> anfang(0, text.size() - laenge);
+                std::string t = text.substr(anfang(fremdZufall), laenge);
+                const bool wuerfeln = v % 2 == 0;
+                std::vector<int> schiebe(static_cast<std::size_t>(periode(fremdZufall)));
+                for (int& k : schiebe) {
+                    k = verschiebung(fremdZufall);
+                }
+                for (std::size_t i = 0; i < t.size(); ++i) {
+                    const auto c = static_cast<unsigned char>(t[i]);
+                    const bool gross = c >= 'A' && c <= 'Z';
+                    if (!gross && !(c >= 'a' && c <= 'z')) {
+                        continue;
+                    }
+                    const int basis = gross ? 'A' : 'a';
+                    const int neu = wuerfeln ? verschiebung(fremdZufall)
+                                             : (c - basis + schiebe[i % schiebe.size()]) % 26;
+                    t[i] = static_cast<char>(basis + neu);
+                }
+                const Fund fund = SucheSchluessel(t, BeideSprachen, [&] { return &wortschatz; });
+                // A square whose last shift is 0 is a key of ours: found right is no fault.
+                bool richtig = !wuerfeln && fund.Ergebnis == Ausgang::Gefunden;
+                for (std::size_t i = 0; richtig && i < t.size(); ++i) {
+                    const auto c = static_cast<unsigned char>(t[i]);
+                    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+                        richtig = fund.Verschiebungen[i % fund.Verschiebungen.size()] ==
+                                  schiebe[i % schiebe.size()];
+                    }
+                }
+                if (fund.Ergebnis == Ausgang::Gefunden && !richtig) {
+                    ++(wuerfeln ? gewuerfelt : vigenere);
+                }
+            }
+            std::printf("%-14s %5zu chars, %d foreign texts: wrong key reported %d (%.2f %%): "
+                        "random letters %d of %d, Vigenère %d of %d\n",
+                        name.c_str(), laenge, versuche, gewuerfelt + vigenere,
+                        100.0 * (gewuerfelt + vigenere) / versuche, gewuerfelt, (versuche + 1) / 2,
+                        vigenere, versuche / 2);
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

@@ -1181,13 +1181,7 @@ public:
     bool Belegt(std::size_t slot) const { return !m_Betroffen[slot].empty(); }
     std::size_t Laenge() const { return m_Symbole.size(); }
 
-private:
-    int Klartext(std::span<const int> v, std::size_t i) const
-    {
-        const int s = m_Symbole[i];
-        return s < Buchstaben ? Zurueck(s, v[i % m_Periode]) : s;
-    }
-
+    // ln P(symbol k | the three before), untempered.
     double Lauf(std::span<const int> v, std::size_t k) const
     {
         // Before the text, as after a line break.
@@ -1195,6 +1189,13 @@ private:
         const int b = k >= 2 ? Klartext(v, k - 2) : Buchstaben;
         const int c = k >= 1 ? Klartext(v, k - 1) : Buchstaben;
         return m_Modell.Wert(a, b, c, Klartext(v, k));
+    }
+
+private:
+    int Klartext(std::span<const int> v, std::size_t i) const
+    {
+        const int s = m_Symbole[i];
+        return s < Buchstaben ? Zurueck(s, v[i % m_Periode]) : s;
     }
 
     const Vierermodell& m_Modell;
@@ -1299,9 +1300,10 @@ double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
     return NullVorAnderen(wert);
 }
 
-// ln P(text) over the symbols the runs of four see, under the chain of Zufallspaar: letters
-// drawn uniformly, letters and the rest following each other as in the language.
-double ZufallsSymbole(const std::vector<unsigned char>& klassen, const Sprachmodell& m)
+// Per symbol the runs of four see, ln P(symbol | class before) under the chain of
+// Zufallspaar: letters drawn uniformly, letters and the rest following each other as in the
+// language.
+std::vector<double> ZufallsSymbole(const std::vector<unsigned char>& klassen, const Sprachmodell& m)
 {
     const std::size_t n = std::min(klassen.size(), ViererFenster);
     std::array<double, Klassen> anderes{};
@@ -1311,14 +1313,40 @@ double ZufallsSymbole(const std::vector<unsigned char>& klassen, const Sprachmod
             anderes[vorher] = LogSumme(anderes[vorher], m.Zufallspaar(vorher, k));
         }
     }
-    double wert = 0;
+    std::vector<double> werte(n);
     int vorher = Leerraum;
     for (std::size_t i = 0; i < n; ++i) {
         const int k = klassen[i];
-        wert += k < Buchstaben ? m.Zufallspaar(vorher, 0) : anderes[vorher];
+        werte[i] = k < Buchstaben ? m.Zufallspaar(vorher, 0) : anderes[vorher];
         vorher = k;
     }
-    return wert;
+    return werte;
+}
+
+// Prose holds names, commands and code that no language model knows: the plain text is taken
+// as stretches of the language and stretches of random symbols, switching between them at
+// these rates a symbol.
+constexpr double InsFremde = 0.01;
+constexpr double InsText = 0.1;
+constexpr double TextAmAnfang = 0.9;
+
+// ln P(text | language, shifts), tempered, with the plain text's stretches of the language and
+// of random symbols (ZufallsSymbole) summed out.
+double Gemischt(const Viererbewertung& b, std::span<const int> v, std::span<const double> zufall)
+{
+    const double bleibtText = std::log(1 - InsFremde);
+    const double wirdFremd = std::log(InsFremde);
+    const double bleibtFremd = std::log(1 - InsText);
+    const double wirdText = std::log(InsText);
+    double text = std::log(TextAmAnfang);
+    double fremd = std::log(1 - TextAmAnfang);
+    for (std::size_t k = 0; k < b.Laenge(); ++k) {
+        const double t = LogSumme(text + bleibtText, fremd + wirdText);
+        const double f = LogSumme(text + wirdFremd, fremd + bleibtFremd);
+        text = t + GewichtVierer * b.Lauf(v, k);
+        fremd = f + GewichtVierer * zufall[k];
+    }
+    return LogSumme(text, fremd);
 }
 
 struct Viererkandidat
@@ -1399,14 +1427,26 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     const Viererkandidat& beste = *std::max_element(
         kandidaten.begin(), kandidaten.end(), [](auto& a, auto& b) { return a.wert < b.wert; });
     // A text that is no ciphertext of ours, weighed on the same symbols as the keys: the
-    // triple chain's view of it would set one model against another.
+    // triple chain's view of it would set one model against another. Against it, the keys
+    // weigh as the best one does once its plain text may hold stretches no language model
+    // knows.
     double zufall = MinusUnendlich;
+    std::vector<double> zufallBeste;
     for (const Sprache sprache : sprachen) {
-        zufall =
-            LogSumme(zufall, GewichtVierer * ZufallsSymbole(klassen, Sprachmodell::Fuer(sprache)) +
-                                 vorwissenZufall);
+        std::vector<double> z = ZufallsSymbole(klassen, Sprachmodell::Fuer(sprache));
+        double summe = 0;
+        for (const double w : z) {
+            summe += w;
+        }
+        zufall = LogSumme(zufall, GewichtVierer * summe + vorwissenZufall);
+        if (sprache == sprachenDerSuchen[beste.suche]) {
+            zufallBeste = std::move(z);
+        }
     }
-    const double keinText = std::exp(zufall - LogSumme(gesamt, zufall));
+    const Viererbewertung& besteBewertung = *bewertungen[beste.suche];
+    const double mitFremdem = gesamt + Gemischt(besteBewertung, beste.v, zufallBeste) -
+                              GewichtVierer * besteBewertung.Gesamt(beste.v);
+    const double keinText = std::exp(zufall - LogSumme(std::max(gesamt, mitFremdem), zufall));
 
     // The keys of every language and period that decrypt the text as the best one does.
     double masse = MinusUnendlich;

@@ -320,6 +320,32 @@ INSTANTIATE_TEST_SUITE_P(Analyse, ShortSentence, testing::Values(
 ), test::Zeilenname());
 // clang-format on
 
+class ProseWithCommands : public testing::TestWithParam<KurzerSatz>
+{
+};
+
+// A line of prose around a command no language model knows: the command must not make the
+// whole text look like random letters, for the prose around it decrypts as prose only under
+// the right key.
+TEST_P(ProseWithCommands, KeyComesBackDespiteTheCommand)
+{
+    const KurzerSatz& fall = GetParam();
+    const std::string klar = fall.klar;
+    const std::string geheim = Verschluessele(klar, fall.schluessel);
+    const Fund fund = SucheSchluessel(geheim, BeideSprachen, Woerter());
+    EXPECT_EQ(fund.Ergebnis, Ausgang::Gefunden) << "certainty " << fund.Sicherheit;
+    EXPECT_EQ(Entschluessele(geheim, fund), klar);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Analyse, ProseWithCommands, testing::Values(
+    KurzerSatz{"de", "Mit xz -dcf a.txt b.txt.xz > abcd.txt werden beide Dateien entpackt und "
+                     "hintereinander geschrieben.", {"QWERTZUIOP", 'A'}},
+    KurzerSatz{"en", "Run tar cf - src | xz -9e > src.tar.xz to pack the folder, then copy the "
+                     "archive to the backup disk.", {"BRIEFMARKE", 'Q'}}
+), test::Zeilenname());
+// clang-format on
+
 struct OhneSchluessel
 {
     const char* name;
