@@ -11,7 +11,8 @@
 # Holds the search against any UTF-8 prose FILE in German (de) or English (en), for text the
 # tables were not tuned on (bench/mo-corpus.py prints such text from the installed message
 # catalogues): random keys of 1 to 10 letters and key words of 3 to 10 letters from the word
-# list at 40 to 500 characters, each figure against its target, and the 32 KiB time.
+# list at 40 to 500 characters, each figure against its target, texts that no key of ours made
+# (random letters, a Vigenère square) with any key reported for them, and the 32 KiB time.
 # Needs fortunes-de, fortunes, wngerman and wamerican (apt-get install); bash 5.
 set -euo pipefail
 export LC_ALL=C
@@ -95,6 +96,7 @@ ziele() {
                        if (!(l in fr) || w > fr[l]) fr[l] = w; n[l] = 1 }
     / word keys: /   { l = $2; k[l] = $8; w = $14; sub(/[(]/, "", w)
                        if (!(l in fw) || w > fw[l]) fw[l] = w; n[l] = 1 }
+    / foreign texts: / { l = $2; w = $11; sub(/[(]/, "", w); ff[l] = w }
     function ziel(name, wert, soll) {
         printf "target: %s >= %s %%: %s (%.2f %%)\n", name, soll, (wert >= soll ? "met" : "MISSED"), wert
     }
@@ -109,6 +111,8 @@ ziele() {
             if (!(l in n)) continue
             printf "target: wrong key reported as found <= 0.2 %% at %d characters: %s (random %.2f %%, words %.2f %%)\n",
                 l, ((fr[l] <= 0.2 && fw[l] <= 0.2) ? "met" : "MISSED"), fr[l], fw[l]
+            if (l in ff)
+                printf "        texts no key of ours made, at %d characters: wrong key reported %.2f %%\n", l, ff[l]
         }
     }' "$@"
 }
@@ -121,7 +125,7 @@ if [ -n "$korpusDatei" ]; then
     echo "velmora find-key $(git -C "$root" rev-parse --short HEAD 2>/dev/null || true), seed $saat, $schluessel keys per length and kind"
     printf '%-14s %s bytes of text (%s)\n' "$name" "$(wc -c <"$arbeit/$name")" "$korpusDatei"
     "$treiber" "$arbeit/$name" "$korpusSprache" "$name" "$saat" "$schluessel" 40 60 100 150 200 500 \
-        --words "$liste" | tee "$arbeit/ergebnis"
+        --words "$liste" --foreign | tee "$arbeit/ergebnis"
     ziele "$arbeit/ergebnis"
     head -c 32768 "$arbeit/$name" >"$arbeit/klar"
 else

@@ -1323,6 +1323,11 @@ std::vector<double> ZufallsSymbole(const std::vector<unsigned char>& klassen, co
     return werte;
 }
 
+// Whether the plain text is prose at all weighs untempered, unlike the keys against each other:
+// over a whole text the runs of four predict prose as well as they were counted to, and the
+// stretches of random symbols (Gemischt) take the odd runs that made tempering necessary.
+constexpr double GewichtProsa = 1.0;
+
 // Prose holds names, commands and code that no language model knows: the plain text is taken
 // as stretches of the language and stretches of random symbols, switching between them at
 // these rates a symbol.
@@ -1330,8 +1335,8 @@ constexpr double InsFremde = 0.01;
 constexpr double InsText = 0.1;
 constexpr double TextAmAnfang = 0.9;
 
-// ln P(text | language, shifts), tempered, with the plain text's stretches of the language and
-// of random symbols (ZufallsSymbole) summed out.
+// ln P(text | language, shifts), weighed by GewichtProsa, with the plain text's stretches of
+// the language and of random symbols (ZufallsSymbole) summed out.
 double Gemischt(const Viererbewertung& b, std::span<const int> v, std::span<const double> zufall)
 {
     const double bleibtText = std::log(1 - InsFremde);
@@ -1343,8 +1348,8 @@ double Gemischt(const Viererbewertung& b, std::span<const int> v, std::span<cons
     for (std::size_t k = 0; k < b.Laenge(); ++k) {
         const double t = LogSumme(text + bleibtText, fremd + wirdText);
         const double f = LogSumme(text + wirdFremd, fremd + bleibtFremd);
-        text = t + GewichtVierer * b.Lauf(v, k);
-        fremd = f + GewichtVierer * zufall[k];
+        text = t + GewichtProsa * b.Lauf(v, k);
+        fremd = f + GewichtProsa * zufall[k];
     }
     return LogSumme(text, fremd);
 }
@@ -1428,8 +1433,8 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
         kandidaten.begin(), kandidaten.end(), [](auto& a, auto& b) { return a.wert < b.wert; });
     // A text that is no ciphertext of ours, weighed on the same symbols as the keys: the
     // triple chain's view of it would set one model against another. Against it, the keys
-    // weigh as the best one does once its plain text may hold stretches no language model
-    // knows.
+    // weigh as the best one's plain text does as prose, which may hold stretches no language
+    // model knows.
     double zufall = MinusUnendlich;
     std::vector<double> zufallBeste;
     for (const Sprache sprache : sprachen) {
@@ -1438,15 +1443,16 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
         for (const double w : z) {
             summe += w;
         }
-        zufall = LogSumme(zufall, GewichtVierer * summe + vorwissenZufall);
+        zufall = LogSumme(zufall, GewichtProsa * summe + vorwissenZufall);
         if (sprache == sprachenDerSuchen[beste.suche]) {
             zufallBeste = std::move(z);
         }
     }
     const Viererbewertung& besteBewertung = *bewertungen[beste.suche];
-    const double mitFremdem = gesamt + Gemischt(besteBewertung, beste.v, zufallBeste) -
-                              GewichtVierer * besteBewertung.Gesamt(beste.v);
-    const double keinText = std::exp(zufall - LogSumme(std::max(gesamt, mitFremdem), zufall));
+    const double getempert = GewichtVierer * besteBewertung.Gesamt(beste.v);
+    const double prosa = std::max(GewichtProsa * besteBewertung.Gesamt(beste.v),
+                                  Gemischt(besteBewertung, beste.v, zufallBeste));
+    const double keinText = std::exp(zufall - LogSumme(gesamt - getempert + prosa, zufall));
 
     // The keys of every language and period that decrypt the text as the best one does.
     double masse = MinusUnendlich;
