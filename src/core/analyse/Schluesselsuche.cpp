@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -1439,20 +1440,18 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     std::vector<double> zufallBeste;
     for (const Sprache sprache : sprachen) {
         std::vector<double> z = ZufallsSymbole(klassen, Sprachmodell::Fuer(sprache));
-        double summe = 0;
-        for (const double w : z) {
-            summe += w;
-        }
+        const double summe = std::accumulate(z.begin(), z.end(), 0.0);
         zufall = LogSumme(zufall, GewichtProsa * summe + vorwissenZufall);
         if (sprache == sprachenDerSuchen[beste.suche]) {
             zufallBeste = std::move(z);
         }
     }
     const Viererbewertung& besteBewertung = *bewertungen[beste.suche];
-    const double getempert = GewichtVierer * besteBewertung.Gesamt(beste.v);
-    const double prosa = std::max(GewichtProsa * besteBewertung.Gesamt(beste.v),
-                                  Gemischt(besteBewertung, beste.v, zufallBeste));
-    const double keinText = std::exp(zufall - LogSumme(gesamt - getempert + prosa, zufall));
+    const double laeufe = besteBewertung.Gesamt(beste.v);
+    const double prosa =
+        std::max(GewichtProsa * laeufe, Gemischt(besteBewertung, beste.v, zufallBeste));
+    const double keinText =
+        std::exp(zufall - LogSumme(gesamt - GewichtVierer * laeufe + prosa, zufall));
 
     // The keys of every language and period that decrypt the text as the best one does.
     double masse = MinusUnendlich;
