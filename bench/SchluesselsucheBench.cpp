@@ -247,11 +247,10 @@ int main(int argc, char** argv)
                 }
                 for (std::size_t i = 0; i < t.size(); ++i) {
                     const auto c = static_cast<unsigned char>(t[i]);
-                    const bool gross = c >= 'A' && c <= 'Z';
-                    if (!gross && !(c >= 'a' && c <= 'z')) {
+                    if (Klasse(c) >= Buchstaben) {
                         continue;
                     }
-                    const int basis = gross ? 'A' : 'a';
+                    const int basis = c <= 'Z' ? 'A' : 'a';
                     const int neu = wuerfeln ? verschiebung(fremdZufall)
                                              : (c - basis + schiebe[i % schiebe.size()]) % 26;
                     t[i] = static_cast<char>(basis + neu);
@@ -260,8 +259,7 @@ int main(int argc, char** argv)
                 // A square whose last shift is 0 is a key of ours: found right is no fault.
                 bool richtig = !wuerfeln && fund.Ergebnis == Ausgang::Gefunden;
                 for (std::size_t i = 0; richtig && i < t.size(); ++i) {
-                    const auto c = static_cast<unsigned char>(t[i]);
-                    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+                    if (Klasse(static_cast<unsigned char>(t[i])) < Buchstaben) {
                         richtig = fund.Verschiebungen[i % fund.Verschiebungen.size()] ==
                                   schiebe[i % schiebe.size()];
                     }
