@@ -11,7 +11,8 @@
 // languages, as velmora-cli does. With --foreign, also KEYS texts at every LENGTH that no key of
 // ours made: stretches of TEXT with every letter drawn at random, and stretches enciphered by
 // a Vigenère square of 2 to 11 random shifts, which shifts the last slot too. A key reported
-// for them is wrong unless the square's last shift happens to be 0.
+// for them is wrong unless the square's last shift happens to be 0; each is listed with the kind
+// of text (a square with its period), how sure the search was and which step reported it.
 #include "core/analyse/Schluesselsuche.h"
 #include "core/analyse/Woerterbuch.h"
 #include "core/cipher/SichereChiffre.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv)
         for (const std::size_t laenge : laengen) {
             int gewuerfelt = 0;
             int vigenere = 0;
+            std::string berichte;
             for (int v = 0; v < versuche; ++v) {
                 std::uniform_int_distribution<std::size_t> anfang(0, text.size() - laenge);
                 std::string t = text.substr(anfang(fremdZufall), laenge);
@@ -266,13 +268,20 @@ int main(int argc, char** argv)
                 }
                 if (fund.Ergebnis == Ausgang::Gefunden && !richtig) {
                     ++(wuerfeln ? gewuerfelt : vigenere);
+                    const std::string art =
+                        wuerfeln ? "random" : "Vigenère/" + std::to_string(schiebe.size());
+                    char bericht[96];
+                    std::snprintf(bericht, sizeof bericht, " %s %.4f (step %d)", art.c_str(),
+                                  fund.Sicherheit, fund.Schritt);
+                    berichte += bericht;
                 }
             }
             std::printf("%-14s %5zu chars, %d foreign texts: wrong key reported %d (%.2f %%): "
-                        "random letters %d of %d, Vigenère %d of %d\n",
+                        "random letters %d of %d, Vigenère %d of %d%s%s\n",
                         name.c_str(), laenge, versuche, gewuerfelt + vigenere,
                         100.0 * (gewuerfelt + vigenere) / versuche, gewuerfelt, (versuche + 1) / 2,
-                        vigenere, versuche / 2);
+                        vigenere, versuche / 2,
+                        berichte.empty() ? "" : "   reported:", berichte.c_str());
             std::fflush(stdout);
         }
     }
