@@ -1301,25 +1301,22 @@ double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
     return NullVorAnderen(wert);
 }
 
-// Per symbol the runs of four see, ln P(symbol | class before) under the chain of
-// Zufallspaar: letters drawn uniformly, letters and the rest following each other as in the
-// language.
-std::vector<double> ZufallsSymbole(const std::vector<unsigned char>& klassen, const Sprachmodell& m)
+// Per symbol the runs of four see, ln P(symbol | the three before) for a text that no key of
+// ours made (Vierermodell::Zufall).
+std::vector<double> ZufallsSymbole(const std::vector<unsigned char>& klassen, const Vierermodell& m)
 {
     const std::size_t n = std::min(klassen.size(), ViererFenster);
-    std::array<double, Klassen> anderes{};
-    for (int vorher = 0; vorher < Klassen; ++vorher) {
-        anderes[vorher] = MinusUnendlich;
-        for (int k = Buchstaben; k < Klassen; ++k) {
-            anderes[vorher] = LogSumme(anderes[vorher], m.Zufallspaar(vorher, k));
-        }
-    }
     std::vector<double> werte(n);
-    int vorher = Leerraum;
+    // Before the text, as after a line break.
+    int a = Buchstaben;
+    int b = Buchstaben;
+    int c = Buchstaben;
     for (std::size_t i = 0; i < n; ++i) {
-        const int k = klassen[i];
-        werte[i] = k < Buchstaben ? m.Zufallspaar(vorher, 0) : anderes[vorher];
-        vorher = k;
+        const int d = Symbol(klassen[i]);
+        werte[i] = m.Zufall(a, b, c, d);
+        a = b;
+        b = c;
+        c = d;
     }
     return werte;
 }
@@ -1439,7 +1436,7 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     double zufall = MinusUnendlich;
     std::vector<double> zufallBeste;
     for (const Sprache sprache : sprachen) {
-        std::vector<double> z = ZufallsSymbole(klassen, Sprachmodell::Fuer(sprache));
+        std::vector<double> z = ZufallsSymbole(klassen, Vierermodell::Fuer(sprache));
         const double summe = std::accumulate(z.begin(), z.end(), 0.0);
         zufall = LogSumme(zufall, GewichtProsa * summe + vorwissenZufall);
         if (sprache == sprachenDerSuchen[beste.suche]) {
@@ -1558,9 +1555,11 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
     for (const Sprache sprache : sprachen) {
         const Sprachmodell& m = Sprachmodell::Fuer(sprache);
         double zufall = 0;
+        int vorvorher = Leerraum;
         int vorher = Leerraum;
         for (const unsigned char k : klassen) {
-            zufall += m.Zufallspaar(vorher, k);
+            zufall += m.Zufallsdreier(vorvorher, vorher, k);
+            vorvorher = vorher;
             vorher = k;
         }
         keinText = LogSumme(keinText, GewichtDreier * zufall + vorwissenZufall);

@@ -139,6 +139,35 @@ Sprachmodell::Sprachmodell(const Zaehlung& zaehlung,
         }
     }
 
+    std::array<std::array<std::array<double, 4>, 4>, 4> artenDreier{};
+    for (int a = 0; a < Klassen; ++a) {
+        for (int b = 0; b < Klassen; ++b) {
+            for (int c = 0; c < Klassen; ++c) {
+                artenDreier[Art(a)][Art(b)][Art(c)] += dreier[(a * Klassen + b) * Klassen + c];
+            }
+        }
+    }
+    for (auto& ebene : artenDreier) {
+        for (auto& zeile : ebene) {
+            double summeArt = 0;
+            for (auto& n : zeile) {
+                n += Zuschlag;
+                summeArt += n;
+            }
+            for (auto& n : zeile) {
+                n = std::log(n / summeArt);
+            }
+        }
+    }
+    for (int a = 0; a < Klassen; ++a) {
+        for (int b = 0; b < Klassen; ++b) {
+            for (int c = 0; c < Klassen; ++c) {
+                m_ZufallDreier[(a * Klassen + b) * Klassen + c] =
+                    artenDreier[Art(a)][Art(b)][Art(c)] - (c < Buchstaben ? std::log(26.0) : 0.0);
+            }
+        }
+    }
+
     // A context seen rarely says little of its own: its counts are mixed with the pair
     // chain's row as if that row had been seen this often.
     constexpr double Rueckhalt = 4.0;
@@ -242,6 +271,24 @@ Vierermodell::Vierermodell(std::span<const std::int32_t> dreier,
             m_Log[abc * Sp + d] =
                 static_cast<float>(std::log((1 - Ausreisser) * zeile[d] + Ausreisser / S));
         }
+    }
+    // Letters against the rest after each shape of three symbols, from the same runs and with
+    // the same share for the unexpected.
+    std::array<std::array<double, 2>, 8> gestalt{};
+    for (std::size_t i = 0; i < n4.size(); ++i) {
+        const auto d = static_cast<int>(i % Sp);
+        const auto c = static_cast<int>(i / Sp % Sp);
+        const auto b = static_cast<int>(i / (Sp * Sp) % Sp);
+        const auto a = static_cast<int>(i / (Sp * Sp * Sp));
+        gestalt[static_cast<std::size_t>(Gestalt(a, b, c))][d < Buchstaben ? 0 : 1] += n4[i];
+    }
+    for (std::size_t g = 0; g < gestalt.size(); ++g) {
+        const double summe = gestalt[g][0] + gestalt[g][1] + 1;
+        const double buchstabe = (gestalt[g][0] + 0.5) / summe;
+        m_Zufall[g][0] = static_cast<float>(
+            std::log((1 - Ausreisser) * buchstabe / Buchstaben + Ausreisser / S));
+        m_Zufall[g][1] =
+            static_cast<float>(std::log((1 - Ausreisser) * (1 - buchstabe) + Ausreisser / S));
     }
 }
 

@@ -63,6 +63,12 @@ public:
     // The same chain with every letter drawn uniformly: the model of a text that is not
     // in this language, or not enciphered by a period the search knows.
     double Zufallspaar(int vorher, int nachher) const { return m_Zufall[vorher][nachher]; }
+    // The same with the two classes before, to the depth of Dreier: runs of blanks or
+    // punctuation then weigh alike under both.
+    double Zufallsdreier(int vorvorher, int vorher, int nachher) const
+    {
+        return m_ZufallDreier[(vorvorher * Klassen + vorher) * Klassen + nachher];
+    }
 
 private:
     Sprachmodell(const Zaehlung& zaehlung,
@@ -72,6 +78,7 @@ private:
     std::array<std::array<double, Klassen>, Klassen> m_Paar{};
     std::array<std::array<double, Klassen>, Klassen> m_Zufall{};
     std::array<double, Klassen * Klassen * Klassen> m_Dreier{};
+    std::array<double, Klassen * Klassen * Klassen> m_ZufallDreier{};
 };
 
 // The runs of four take the letters and one symbol for everything else.
@@ -95,12 +102,28 @@ public:
         return m_Log[static_cast<std::size_t>(((a * Symbole + b) * Symbole + c) * Symbole + d)];
     }
 
+    // ln P(d | a, b, c) for a text whose letters are drawn uniformly, its letters and other
+    // symbols following each other as in the runs counted: a text no key makes readable, seen
+    // to the same depth as Wert sees prose, so that runs of blanks or punctuation favour
+    // neither.
+    float Zufall(int a, int b, int c, int d) const
+    {
+        return m_Zufall[static_cast<std::size_t>(Gestalt(a, b, c))][d < Buchstaben ? 0 : 1];
+    }
+
     // Stored runs: distances of the indices, round(8 ln count); triples over Klassen.
     Vierermodell(std::span<const std::int32_t> dreier, std::span<const std::uint16_t> abstand,
                  std::span<const std::uint8_t> menge);
 
 private:
+    // Which of three symbols are letters, as three bits.
+    static int Gestalt(int a, int b, int c)
+    {
+        return (a < Buchstaben ? 4 : 0) + (b < Buchstaben ? 2 : 0) + (c < Buchstaben ? 1 : 0);
+    }
+
     std::vector<float> m_Log;
+    std::array<std::array<float, 2>, 8> m_Zufall{}; // per Gestalt: one letter, anything else
 };
 
 } // namespace velmora::analyse

@@ -415,4 +415,36 @@ INSTANTIATE_TEST_SUITE_P(Analyse, NoConfidentKey, testing::Values(
 ), test::Zeilenname());
 // clang-format on
 
+// A usage text whose letters were drawn at random: its columns are padded with runs of blanks,
+// which prose under the runs of four predicts far better than a model of random text that sees
+// only the symbol before. Before the random text was weighed as deep, two of these twenty
+// were reported as found.
+TEST(ForeignText, RandomLettersInPaddedColumnsHaveNoKey)
+{
+    const std::string vorlage = "Usage: sorter [OPTION]... [FILE]...\n"
+                                "Sort the lines of each FILE and write them to standard output.\n\n"
+                                "  -b, --ignore-blanks        skip blanks at the start of a line\n"
+                                "  -f, --fold                 treat small letters as capitals\n"
+                                "  -n, --numeric              compare by the value of a number\n"
+                                "  -r, --reverse              print the largest line first\n"
+                                "  -u, --unique               drop lines seen before\n"
+                                "  -o, --output=FILE          write the result into FILE\n"
+                                "      --help                 show this help and leave\n"
+                                "      --version              show the version and leave\n";
+    for (std::uint32_t saat = 81; saat <= 100; ++saat) {
+        std::mt19937 zufall(saat);
+        std::string text = vorlage;
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>('a' + zufall() % 26);
+            } else if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>('A' + zufall() % 26);
+            }
+        }
+        const Fund fund = SucheSchluessel(text, BeideSprachen, Wortquelle{});
+        EXPECT_NE(fund.Ergebnis, Ausgang::Gefunden)
+            << "seed " << saat << ", certainty " << fund.Sicherheit;
+    }
+}
+
 } // namespace

@@ -33,6 +33,16 @@ TEST_P(LanguageModel, EveryRowIsADistribution)
         }
         EXPECT_NEAR(paar, 1.0, 1e-9) << "row " << a;
         EXPECT_NEAR(zufall, 1.0, 1e-9) << "row " << a;
+        for (int b = 0; b < Klassen; ++b) {
+            double dreier = 0;
+            double zufallsdreier = 0;
+            for (int c = 0; c < Klassen; ++c) {
+                dreier += std::exp(m.Dreier(a, b, c));
+                zufallsdreier += std::exp(m.Zufallsdreier(a, b, c));
+            }
+            EXPECT_NEAR(dreier, 1.0, 1e-9) << "row " << a << " " << b;
+            EXPECT_NEAR(zufallsdreier, 1.0, 1e-9) << "row " << a << " " << b;
+        }
     }
 }
 
@@ -44,8 +54,16 @@ TEST_P(LanguageModel, RandomTextModelIgnoresWhichLetter)
         for (int b = 1; b < Buchstaben; ++b) {
             EXPECT_DOUBLE_EQ(m.Zufallspaar(a, b), m.Zufallspaar(a, 0));
             EXPECT_DOUBLE_EQ(m.Zufallspaar(b, a), m.Zufallspaar(0, a));
+            for (int c = 0; c < Klassen; ++c) {
+                EXPECT_DOUBLE_EQ(m.Zufallsdreier(a, c, b), m.Zufallsdreier(a, c, 0));
+                EXPECT_DOUBLE_EQ(m.Zufallsdreier(a, b, c), m.Zufallsdreier(a, 0, c));
+                EXPECT_DOUBLE_EQ(m.Zufallsdreier(b, a, c), m.Zufallsdreier(0, a, c));
+            }
         }
     }
+    // Blanks in a row are as likely as in prose, where no letter is near.
+    EXPECT_NEAR(m.Zufallsdreier(Leerraum, Leerraum, Leerraum),
+                m.Dreier(Leerraum, Leerraum, Leerraum), 0.05);
 }
 
 // The runs of four are a distribution in every context, whatever the quantised counts.
@@ -63,6 +81,37 @@ TEST_P(LanguageModel, EveryRunOfFourRowIsADistribution)
             }
         }
     }
+}
+
+// A text no key made readable: every letter alike, and a run of blanks or punctuation as likely
+// as in prose, or the key search would take a table's padding for evidence of a key.
+TEST_P(LanguageModel, RandomRunsOfFourKnowOnlyLettersFromTheRest)
+{
+    const Vierermodell& m = Vierermodell::Fuer(GetParam());
+    constexpr int Rest = Buchstaben;
+    for (int a = 0; a < Symbole; ++a) {
+        for (int b = 0; b < Symbole; ++b) {
+            for (int c = 0; c < Symbole; ++c) {
+                double summe = std::exp(m.Zufall(a, b, c, Rest));
+                for (int d = 0; d < Buchstaben; ++d) {
+                    ASSERT_EQ(m.Zufall(a, b, c, d), m.Zufall(a, b, c, 0));
+                    summe += std::exp(m.Zufall(a, b, c, d));
+                }
+                ASSERT_NEAR(summe, 1.0, 1e-5) << a << " " << b << " " << c;
+                const int x = a < Buchstaben ? 7 : Rest;
+                const int y = b < Buchstaben ? 11 : Rest;
+                const int z = c < Buchstaben ? 19 : Rest;
+                ASSERT_EQ(m.Zufall(a, b, c, Rest), m.Zufall(x, y, z, Rest));
+            }
+        }
+    }
+    // After three symbols that are no letters, prose has no letters the key could change.
+    EXPECT_NEAR(m.Zufall(Rest, Rest, Rest, Rest), m.Wert(Rest, Rest, Rest, Rest), 0.05);
+    double buchstabe = 0;
+    for (int d = 0; d < Buchstaben; ++d) {
+        buchstabe += std::exp(m.Wert(Rest, Rest, Rest, d));
+    }
+    EXPECT_NEAR(std::exp(m.Zufall(Rest, Rest, Rest, 0)) * Buchstaben, buchstabe, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Analyse, LanguageModel,
