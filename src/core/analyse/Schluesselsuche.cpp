@@ -398,17 +398,27 @@ Ausgang Ergebnis(const std::vector<bool>& belegt, double sicherheit)
 
 // From the last slot's value under each shift: the probability that it shifts by 0 rather
 // than as another cipher would. Both hypotheses decrypt alike where the other cipher's shift is
-// 0 as well.
-double NullVorAnderen(const Zeile& wert)
+// 0 as well. vorwissen[s]: ln of the prior of the other cipher's key, the same shifts with s
+// for the last slot, over the prior of our key.
+double NullVorAnderen(const Zeile& wert, const Zeile& vorwissen)
 {
     const double null =
-        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil / Buchstaben) + wert[0];
+        std::log((1 - AndereChiffreAnteil) + AndereChiffreAnteil * std::exp(vorwissen[0])) +
+        wert[0];
     double andere = MinusUnendlich;
     for (int s = 1; s < Buchstaben; ++s) {
-        andere = LogSumme(andere, wert[s]);
+        andere = LogSumme(andere, vorwissen[s] + wert[s]);
     }
-    andere += std::log(AndereChiffreAnteil / Buchstaben);
+    andere += std::log(AndereChiffreAnteil);
     return std::exp(null - LogSumme(null, andere));
+}
+
+// vorwissen for NullVorAnderen where every key of a length is as likely as any other.
+Zeile GleichVerteilt()
+{
+    Zeile z;
+    z.fill(-Ln26);
+    return z;
 }
 
 // The probability that the last slot of the best key really shifts by 0, the other slots
@@ -434,7 +444,7 @@ double LetzterPlatzPasst(const Zaehlung& z, const Sprachmodell& m, const std::ve
         }
         wert[s] *= Gewicht;
     }
-    return NullVorAnderen(wert);
+    return NullVorAnderen(wert, GleichVerteilt());
 }
 
 // The chain with every letter drawn uniformly, and the non-letter pairs under both models.
@@ -591,12 +601,36 @@ struct Schluesselvorwissen
 
 Schluesselvorwissen Vorwissen(const Wortschatz* wortschatz, int laenge, int belegt)
 {
-    const std::size_t n = wortschatz != nullptr ? wortschatz->Woerter(laenge) : 0;
+    const std::size_t n = wortschatz != nullptr && laenge <= static_cast<int>(MaxSchluesselwort)
+                              ? wortschatz->Woerter(static_cast<std::size_t>(laenge))
+                              : 0;
     if (n == 0) {
         return {-belegt * Ln26, MinusUnendlich};
     }
     return {std::log(1 - WortAnteil) - belegt * Ln26,
             std::log(WortAnteil / (Buchstaben * static_cast<double>(n)))};
+}
+
+// vorwissen for NullVorAnderen, for our key v (every slot, the last one's 0 included) with
+// belegt of its free slots holding a letter. Another cipher's key has one slot more and may be
+// a word as well; but where v spells a word, the start of another cipher's key does so only
+// where a word one letter longer fits too.
+Zeile AndereSchluessel(const Wortschatz* wortschatz, std::vector<int> v, int belegt)
+{
+    const int laenge = static_cast<int>(v.size()) - 1;
+    const auto WoerterFuer = [&](std::size_t n) {
+        return wortschatz != nullptr ? wortschatz->WoerterFuer(std::span<const int>(v.data(), n))
+                                     : 0;
+    };
+    const double unser =
+        Vorwissen(wortschatz, laenge, belegt).Fuer(WoerterFuer(static_cast<std::size_t>(laenge)));
+    const Schluesselvorwissen ander = Vorwissen(wortschatz, laenge + 1, belegt + 1);
+    Zeile z;
+    for (int s = 0; s < Buchstaben; ++s) {
+        v.back() = s;
+        z[s] = ander.Fuer(WoerterFuer(v.size())) - unser;
+    }
+    return z;
 }
 
 class Dreiersuche
@@ -1092,14 +1126,14 @@ private:
 
 // The probability that the last slot shifts by 0, as LetzterPlatzPasst, under the triple chain.
 double LetzterPlatzPasstDreier(const std::vector<unsigned char>& klassen, const Sprachmodell& m,
-                               std::vector<int> beste)
+                               std::vector<int> beste, const Zeile& vorwissen)
 {
     Zeile wert{};
     for (int s = 0; s < Buchstaben; ++s) {
         beste.back() = s;
         wert[s] = GewichtDreier * Bewerte(klassen, m, beste);
     }
-    return NullVorAnderen(wert);
+    return NullVorAnderen(wert, vorwissen);
 }
 
 // ---- The third step: runs of four, from the triple chain's best keys ----
@@ -1290,7 +1324,7 @@ double Umgebung(const Viererbewertung& b, std::vector<int> v, bool paarweise)
 }
 
 // The probability that the last slot shifts by 0; see LetzterPlatzPasst.
-double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
+double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v, const Zeile& vorwissen)
 {
     const std::size_t letzter = v.size() - 1;
     Zeile wert{};
@@ -1298,7 +1332,7 @@ double LetzterPlatzPasstVierer(const Viererbewertung& b, std::vector<int> v)
         v[letzter] = s;
         wert[s] = GewichtVierer * b.Teil(v, letzter);
     }
-    return NullVorAnderen(wert);
+    return NullVorAnderen(wert, vorwissen);
 }
 
 // Per symbol the runs of four see, ln P(symbol | the three before) for a text that no key of
@@ -1467,8 +1501,11 @@ Fund Verfeinere(const std::vector<unsigned char>& klassen, const std::vector<std
     fund.Verschiebungen = beste.v;
     fund.Textsprache = sprachenDerSuchen[beste.suche];
     fund.Buchstaben = stellen.size();
+    const std::vector<bool>& belegt = dreierketten[beste.suche].belegt;
+    const Zeile andere = AndereSchluessel(
+        wortschatz, beste.v, static_cast<int>(std::count(belegt.begin(), belegt.end(), true)));
     fund.Sicherheit = std::min(1.0, std::exp(masse - gesamt)) * (1 - keinText) *
-                      LetzterPlatzPasstVierer(*bewertungen[beste.suche], beste.v);
+                      LetzterPlatzPasstVierer(*bewertungen[beste.suche], beste.v, andere);
     fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
     return fund;
 }
@@ -1589,8 +1626,10 @@ Fund Vertiefe(const std::vector<Zeichen>& alle, std::span<const Sprache> sprache
                            vorwissen.Fuer(woerter) + vorwissenKette);
         }
     }
+    const int belegt = static_cast<int>(std::count(beste.belegt.begin(), beste.belegt.end(), true));
     const double lpp =
-        LetzterPlatzPasstDreier(klassen, Sprachmodell::Fuer(beste.sprache), beste.beste);
+        LetzterPlatzPasstDreier(klassen, Sprachmodell::Fuer(beste.sprache), beste.beste,
+                                AndereSchluessel(wortschatz, beste.beste, belegt));
     fund.Sicherheit = std::min(1.0, std::exp(masse - gesamt)) * lpp;
     fund.Ergebnis = Ergebnis(beste.belegt, fund.Sicherheit);
     if (fund.Ergebnis != Ausgang::Unsicher) {

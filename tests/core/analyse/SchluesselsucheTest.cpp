@@ -316,7 +316,11 @@ TEST_P(ShortSentence, WordKeyComesBackWhereTheShiftsAloneAreUnsure)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Analyse, ShortSentence, testing::Values(
     KurzerSatz{"de", "Am Abend gingen wir am Fluss entlang.", {"LEUCHTTURM", 'K'}},
-    KurzerSatz{"en", "In the evening we walked by the river.", {"LIGHTHOUSE", 'R'}}
+    KurzerSatz{"en", "In the evening we walked by the river.", {"LIGHTHOUSE", 'R'}},
+    // Three letters in the last slot: the key word, not they, says that the last slot is ours
+    // and not the start of another cipher's longer key.
+    KurzerSatz{"de_last_slot", "Mein Bruder hat sich endlich ein neues Fahrrad gekauft, rot.",
+               {"DURCHSTEHT", 'H'}}
 ), test::Zeilenname());
 // clang-format on
 
