@@ -22,7 +22,7 @@ PAKETE_LAUF=(
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)
-# Everything the tests use.
+# Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL).
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
@@ -35,6 +35,7 @@ PAKETE_TEST=(
     clang libclang-rt-14-dev
     appstream groff-base man-db
     wngerman wamerican
+    acl
 )
 
 als_root() {
