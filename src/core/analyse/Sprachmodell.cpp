@@ -97,6 +97,20 @@ int Art(int klasse)
     return klasse < Buchstaben ? 0 : klasse - Buchstaben + 1;
 }
 
+// The counts of the kinds after one context, each raised by zuschlag, as natural logs of
+// their shares.
+void AlsAnteile(std::array<double, 4>& zeile, double zuschlag)
+{
+    double summe = 0;
+    for (double& n : zeile) {
+        n += zuschlag;
+        summe += n;
+    }
+    for (double& n : zeile) {
+        n = std::log(n / summe);
+    }
+}
+
 } // namespace
 
 Sprachmodell::Sprachmodell(const Zaehlung& zaehlung,
@@ -124,14 +138,7 @@ Sprachmodell::Sprachmodell(const Zaehlung& zaehlung,
         }
     }
     for (auto& zeile : arten) {
-        double summeArt = 0;
-        for (auto& n : zeile) {
-            n += Zuschlag;
-            summeArt += n;
-        }
-        for (auto& n : zeile) {
-            n = std::log(n / summeArt);
-        }
+        AlsAnteile(zeile, Zuschlag);
     }
     for (int a = 0; a < Klassen; ++a) {
         for (int b = 0; b < Klassen; ++b) {
@@ -149,14 +156,7 @@ Sprachmodell::Sprachmodell(const Zaehlung& zaehlung,
     }
     for (auto& ebene : artenDreier) {
         for (auto& zeile : ebene) {
-            double summeArt = 0;
-            for (auto& n : zeile) {
-                n += Zuschlag;
-                summeArt += n;
-            }
-            for (auto& n : zeile) {
-                n = std::log(n / summeArt);
-            }
+            AlsAnteile(zeile, Zuschlag);
         }
     }
     for (int a = 0; a < Klassen; ++a) {
