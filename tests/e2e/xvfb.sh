@@ -4,14 +4,33 @@
 # the same one, as `xvfb-run -a` can when two of them look for a free number at once.
 set -euo pipefail
 ordner=$(mktemp -d)
-mkfifo "$ordner/nummer"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ordner/nummer" 2>"$ordner/log" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$ordner"' EXIT
-if ! read -r -t 60 nummer <"$ordner/nummer" || [ -z "$nummer" ]; then
-    cat "$ordner/log" >&2
-    echo "xvfb.sh: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$nummer"
-"$@"
+server=
+trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$ordner"' EXIT
+
+# A server of another test that is still shutting down on the same number can keep its socket
+# for a moment, and the new one is then out of reach: a server that does not answer within
+# 10 s is replaced.
+for versuch in 1 2 3; do
+    rm -f "$ordner/nummer"
+    mkfifo "$ordner/nummer"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ordner/nummer" 2>"$ordner/log" &
+    server=$!
+    if ! read -r -t 60 nummer <"$ordner/nummer" || [ -z "$nummer" ]; then
+        cat "$ordner/log" >&2
+        echo "xvfb.sh: Xvfb did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$nummer"
+    for ((i = 0; i < 100; i++)); do
+        if xdpyinfo >/dev/null 2>&1; then
+            "$@"
+            exit
+        fi
+        sleep 0.1
+    done
+    echo "xvfb.sh: display $DISPLAY does not answer (attempt $versuch)" >&2
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=
+done
+exit 1
