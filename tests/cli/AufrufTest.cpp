@@ -1,4 +1,5 @@
 #include "Prozess.h"
+#include "Schluesselfaelle.h"
 #include "Zeilenname.h"
 
 #include "core/cipher/SichereChiffre.h"
@@ -190,3 +191,30 @@ TEST(KeyArguments, LowerCaseIsTakenAsUpperCase)
         {.argumente = {"encrypt", "--key=geheim", "--letter=k", "--", "-"}, .eingabe = Text});
     EXPECT_EQ(gleich.aus, erwartet);
 }
+
+// The table the window's key field is tested with (tst_Befehle): the tool ciphers with the
+// word the field would hold, or refuses what the field would not hold as typed.
+class KeyRule : public testing::TestWithParam<test::Schluesselfall>
+{
+};
+
+TEST_P(KeyRule, SameAsTheWindowsKeyField)
+{
+    const auto& fall = GetParam();
+    const Ergebnis ergebnis =
+        Starte({.argumente = {"encrypt", "--key", fall.eingabe, "--letter", "A"}, .eingabe = Text});
+    if (fall.wort != nullptr) {
+        EXPECT_EQ(std::string(fall.wort), fall.feld) << "the row disagrees with itself";
+        Schluessel schluessel;
+        EXPECT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+        EXPECT_EQ(ergebnis.aus, VerschluesseleSicher(schluessel, Text, fall.wort, 'A'));
+    } else {
+        EXPECT_EQ(ergebnis.status, 2);
+        EXPECT_EQ(ergebnis.fehler, "velmora-cli: Ungültiger Schlüssel „" +
+                                       std::string(fall.eingabe) +
+                                       "“: nur 1 bis 10 Buchstaben A bis Z erlaubt\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, KeyRule, testing::ValuesIn(test::Schluesselfaelle),
+                         test::Zeilenname());

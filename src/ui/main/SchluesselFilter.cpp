@@ -1,6 +1,7 @@
 #include "ui/main/SchluesselFilter.h"
 
 #include "core/dokument/Grenzen.h"
+#include "core/dokument/Schluesselregel.h"
 
 #include <algorithm>
 
@@ -12,10 +13,10 @@ QValidator::State SchluesselFilter::validate(QString& eingabe, int& position) co
     gefiltert.reserve(eingabe.size());
     int neuePosition = position;
     for (qsizetype i = 0; i < eingabe.size(); ++i) {
-        // One character's own upper case: "ß" stays "ß" and is dropped, as on the keyboard.
-        const QChar gross = eingabe[i].toUpper();
-        if (gross >= u'A' && gross <= u'Z') {
-            gefiltert.append(gross);
+        // The rule velmora-cli checks its --key with: a dotless "ı" whose upper case is "I"
+        // is no key letter there, so it is none here either. A surrogate half is no letter.
+        if (const auto gross = PruefeSchluesselzeichen(eingabe[i].unicode())) {
+            gefiltert.append(QLatin1Char(*gross));
         } else if (i < position) {
             --neuePosition;
         }

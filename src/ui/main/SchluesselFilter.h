@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-// The key word holds at most ten letters "A" to "Z": lower-case letters become upper case,
+// The key word holds at most ten letters that the key rule lets through, in upper case;
 // everything else is dropped. As a validator it applies to typing, pasting and dropping alike.
 class SchluesselFilter : public QValidator
 {

@@ -2,6 +2,7 @@
 // rules and the window's shortcuts, driven as a user would with keys and clicks.
 #include "AlleBytes.h"
 #include "HauptfensterTest.h"
+#include "Schluesselfaelle.h"
 #include "core/cipher/SichereChiffre.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -234,6 +235,34 @@ private Q_SLOTS:
         QCOMPARE(F().txtKey->text(), ergebnis);
         QTest::keyClick(F().txtKey, Qt::Key_Backspace);
         QCOMPARE(F().txtKey->text(), ergebnis.chopped(1));
+    }
+
+    // The table velmora-cli's --key is tested with (test_cli KeyRule).
+    void schluesselregelWieVelmoraCli_data()
+    {
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("feld");
+        for (const test::Schluesselfall& fall : test::Schluesselfaelle) {
+            QTest::newRow(fall.name)
+                << QString::fromUtf8(fall.eingabe) << QString::fromUtf8(fall.feld);
+        }
+    }
+
+    void schluesselregelWieVelmoraCli()
+    {
+        QFETCH(QString, eingabe);
+        QFETCH(QString, feld);
+        QApplication::clipboard()->setText(eingabe);
+        F().txtKey->setFocus();
+        F().txtKey->paste();
+        QCOMPARE(F().txtKey->text(), feld);
+        // Typed one character at a time, as a keyboard sends it, the field keeps the same.
+        F().txtKey->clear();
+        for (const QChar c : eingabe) {
+            QKeyEvent taste(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(F().txtKey, &taste);
+        }
+        QCOMPARE(F().txtKey->text(), feld);
     }
 
     void schluesselAusZiehenUndAblegen()
