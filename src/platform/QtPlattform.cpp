@@ -450,6 +450,7 @@ std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
     // so that the effects can be taken away: it has no option for that.
     QFontDialog dialog(anfang, eltern);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    const QFont gezeigt = dialog.currentFont();
     QGroupBox* effekte = nullptr;
     QGroupBox* beispiel = nullptr;
     for (auto* gruppe : dialog.findChildren<QGroupBox*>()) {
@@ -466,7 +467,12 @@ std::optional<SchriftWahl> QtPlattform::ZeigeSchriftDialog(QWidget* eltern,
         return std::nullopt;
     }
     const QFont gewaehlt = dialog.selectedFont();
-    return SchriftWahl{gewaehlt.family(), gewaehlt.pointSizeF(), gewaehlt.bold(), gewaehlt.italic(),
+    // Qt's dialog knows whole points only and shows 8.25 as 8: a size left as shown is the
+    // start's own, so that OK without a change keeps the font as it was.
+    const double groesse = start.Groesse > 0 && gewaehlt.pointSizeF() == gezeigt.pointSizeF()
+                               ? start.Groesse
+                               : gewaehlt.pointSizeF();
+    return SchriftWahl{gewaehlt.family(), groesse, gewaehlt.bold(), gewaehlt.italic(),
                        gewaehlt.styleName()};
 }
 

@@ -110,6 +110,40 @@ private Q_SLOTS:
         QVERIFY(ergebnis->Kursiv);
     }
 
+    // OK on what the dialog opened on gives that back, the size too where Qt's dialog,
+    // which knows whole points only, showed it rounded.
+    void echterSchriftDialogOhneAenderung_data()
+    {
+        QTest::addColumn<SchriftWahl>("start");
+        // clang-format off
+        QTest::newRow("editor's font, 8.25 shown as 8") << SchriftWahl{u"Liberation Sans"_s, 8.25, false, false, u"Regular"_s};
+        QTest::newRow("whole size, italic")             << SchriftWahl{u"Liberation Serif"_s, 12, false, true, u"Italic"_s};
+        QTest::newRow("half size, bold")                << SchriftWahl{u"DejaVu Sans"_s, 9.5, true, false, u"Bold"_s};
+        // clang-format on
+    }
+
+    void echterSchriftDialogOhneAenderung()
+    {
+        QFETCH(SchriftWahl, start);
+        QtPlattform plattform;
+        test::SobaldDannZu<QFontDialog>(this, [](QFontDialog* dialog) { dialog->accept(); });
+        const std::optional<SchriftWahl> ergebnis = plattform.ZeigeSchriftDialog(&m_Eltern, start);
+        QVERIFY(ergebnis.has_value());
+        QCOMPARE(*ergebnis, start);
+
+        // A size the user picks is what comes back.
+        test::SobaldDannZu<QFontDialog>(this, [](QFontDialog* dialog) {
+            QFont anders = dialog->currentFont();
+            anders.setPointSize(anders.pointSize() + 2);
+            dialog->setCurrentFont(anders);
+            dialog->accept();
+        });
+        const std::optional<SchriftWahl> groesser = plattform.ZeigeSchriftDialog(&m_Eltern, start);
+        QVERIFY(groesser.has_value());
+        QCOMPARE(groesser->Groesse, double(qRound(start.Groesse) + 2));
+        QCOMPARE(groesser->Name, start.Name);
+    }
+
     // A face picked in the dialog's style list is the one it shows when opened again, also
     // where bold and italic alone would match another face of the family.
     void echterSchriftDialogKommtAufDenStilZurueck_data()

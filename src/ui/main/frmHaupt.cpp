@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -910,7 +911,8 @@ void frmHaupt::mnuEinrichtung_Click()
 void frmHaupt::mnuAuswahl_Click()
 {
     try {
-        const std::optional<SchriftWahl> wahl = m_Plattform.ZeigeSchriftDialog(this, m_Schriftwahl);
+        const std::optional<SchriftWahl> wahl =
+            m_Plattform.ZeigeSchriftDialog(this, m_Schriftwahl.value_or(EditorSchrift()));
         if (!wahl) {
             return;
         }
@@ -919,6 +921,17 @@ void frmHaupt::mnuAuswahl_Click()
     } catch (const PlattformFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, fehler.Beschreibung(), Stil::Stop, FehlerTitel);
     }
+}
+
+// The family that really draws the editor's text (the design's "MS Sans Serif" is only a
+// name) at its design size: a dialog that opened on its own default instead would give
+// that default back on OK and change the font unasked.
+SchriftWahl frmHaupt::EditorSchrift() const
+{
+    const QFont schrift = ReSize1->Schrift(Text1);
+    const QFontInfo gezeichnet(schrift);
+    return {gezeichnet.family(), schrift.pointSizeF(), schrift.bold(), schrift.italic(),
+            gezeichnet.styleName()};
 }
 
 // Name, size and italic, one after the other, so that a value the editor refuses leaves

@@ -139,6 +139,7 @@ private:
     bool IstFensterKuerzel(const QKeyCombination& taste) const;
     bool IstHilfeTaste(QObject* objekt, QEvent* ereignis) const;
     void OeffneHilfe();
+    SchriftWahl EditorSchrift() const;
     void UebernehmeSchrift(const SchriftWahl& wahl);
 
     Plattform& m_Plattform;
@@ -146,8 +147,9 @@ private:
     std::unique_ptr<modToolTip> m_ToolTip;
     QString m_HilfeDatei;
     int m_HilfeKontext = 0;
-    // The font dialog's own values: the last confirmed font, before that none at size 8.
-    SchriftWahl m_Schriftwahl;
+    // The last font confirmed in the dialog, bold and face included; before that the dialog
+    // opens on the editor's own font.
+    std::optional<SchriftWahl> m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
     // The path, the dialog file name, the text's own file and its kind; the caption follows.
     Dokument m_Dokument;

@@ -6,8 +6,11 @@
 #include "ui/main/frmHaupt.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -17,7 +20,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const SchriftWahl Anfang{QString(), 8, false, false, QString()};
+// The editor's font as it draws: the design's "MS Sans Serif" 8.25 is Liberation Sans.
+const SchriftWahl Anfang{u"Liberation Sans"_s, 8.25, false, false, u"Regular"_s};
+
+// The families that draw the letters in a font, as the editor lays them out.
+QStringList GezeichnetIn(const QFont& schrift)
+{
+    QTextLayout satz(QStringLiteral("Velmora"), schrift);
+    satz.beginLayout();
+    satz.createLine();
+    satz.endLayout();
+    QStringList familien;
+    for (const QGlyphRun& lauf : satz.glyphRuns()) {
+        familien.append(lauf.rawFont().familyName());
+    }
+    return familien;
+}
 
 } // namespace
 
@@ -41,7 +59,7 @@ private Q_SLOTS:
         WaehleSchrift(std::nullopt);
         WaehleSchrift(std::nullopt);
 
-        // Before any confirmation the dialog starts on its own values, not the editor's.
+        // Before any confirmation the dialog starts on the editor's font.
         QCOMPARE(m_Plattform->SchriftFragen, (QVector<SchriftWahl>{Anfang, Anfang}));
         QCOMPARE(F().Text1->font(), vorher);
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
@@ -58,6 +76,27 @@ private Q_SLOTS:
         QCOMPARE(F().Text1->font(), bestaetigt);
         QCOMPARE(m_Plattform->SchriftFragen.mid(3), (QVector<SchriftWahl>{serif, serif}));
         QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+    }
+
+    // OK on what the dialog showed first changes nothing: not the family that draws (the
+    // dialog's own default would be DejaVu Sans), not the size, not the next opening.
+    void okOhneAenderungBehaeltDieSchrift()
+    {
+        const QFont vorher = F().Text1->font();
+        QCOMPARE(GezeichnetIn(vorher), QStringList{u"Liberation Sans"_s});
+        WaehleSchrift(std::nullopt);
+        const SchriftWahl gezeigt = m_Plattform->SchriftFragen.constLast();
+        QCOMPARE(gezeigt, Anfang);
+
+        WaehleSchrift(gezeigt);
+        QCOMPARE(m_Plattform->MeldungsTexte(), QStringList{});
+        const QFont nachher = F().Text1->font();
+        QCOMPARE(GezeichnetIn(nachher), QStringList{u"Liberation Sans"_s});
+        QCOMPARE(nachher.pointSizeF(), vorher.pointSizeF());
+        QCOMPARE(nachher.italic(), vorher.italic());
+        QCOMPARE(nachher.weight(), vorher.weight());
+        WaehleSchrift(std::nullopt);
+        QCOMPARE(m_Plattform->SchriftFragen.constLast(), Anfang);
     }
 
     void bestaetigen_data()
