@@ -22,7 +22,8 @@ PAKETE_LAUF=(
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)
-# Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL).
+# Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL; dosfstools and
+# fusefat: a FAT image mounted through FUSE, where saving must work as on a USB stick).
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
@@ -36,6 +37,7 @@ PAKETE_TEST=(
     appstream groff-base man-db
     wngerman wamerican
     acl
+    dosfstools fusefat
 )
 
 als_root() {

@@ -120,6 +120,14 @@ bool Attributnamen(int fd, std::vector<std::string>& namen)
     return true;
 }
 
+// The refusals of a file system that has no place for a mode, owner or attribute: EPERM from
+// the kernel's vfat (without "quiet"), ENOSYS through a FUSE driver that leaves the call out,
+// EOPNOTSUPP from others.
+bool KannNichtHalten(int fehler)
+{
+    return fehler == EPERM || fehler == ENOSYS || fehler == EOPNOTSUPP || fehler == ENOTSUP;
+}
+
 std::string Zufallsname(const std::string& ordner)
 {
     static std::minstd_rand zufall{std::random_device{}()};
@@ -237,22 +245,39 @@ bool Dateiersatz::LegeNeueDateiAn()
     }
 
     if (!m_AltDa) {
-        if (::fchmod(m_Fd, 0666 & ~Umask()) != 0) {
+        // FAT and its kin give every file the mode of the mount.
+        if (::fchmod(m_Fd, 0666 & ~Umask()) != 0 && !KannNichtHalten(errno)) {
             Scheitere(errno, Schritt::Anlegen);
         }
         return true;
     }
+    struct stat neu
+    {
+    };
+    if (::fstat(m_Fd, &neu) != 0) {
+        Scheitere(errno, Schritt::Anlegen);
+    }
     // A new file would split the target from its other names. Only root may give a file away,
     // and a user only to a group of their own; a file that cannot keep its owner and group is
-    // not taken from its users.
-    if (m_Alt.st_nlink > 1 || ((m_Alt.st_uid != ::geteuid() || m_Alt.st_gid != ::getegid()) &&
+    // not taken from its users. Where the file system hands every file the same owner (FAT),
+    // the new one has it already.
+    if (m_Alt.st_nlink > 1 || ((neu.st_uid != m_Alt.st_uid || neu.st_gid != m_Alt.st_gid) &&
                                ::fchown(m_Fd, m_Alt.st_uid, m_Alt.st_gid) != 0)) {
         m_Weg = Weg::AnOrt;
         return true;
     }
     // After the owner: a change of owner clears the set-user and set-group bits.
     if (::fchmod(m_Fd, m_Alt.st_mode & 07777) != 0) {
-        Scheitere(errno, Schritt::Anlegen);
+        const int fehler = errno;
+        if (!KannNichtHalten(fehler) || ::fstat(m_Fd, &neu) != 0) {
+            Scheitere(fehler, Schritt::Anlegen);
+        }
+        // The file system keeps no modes of its own: nothing to lose where the new file
+        // shows the old one's. Otherwise the old file keeps its mode by being written in place.
+        if ((neu.st_mode & 07777) != (m_Alt.st_mode & 07777)) {
+            m_Weg = Weg::AnOrt;
+            return true;
+        }
     }
     if (!UebertrageAttribute()) {
         m_Weg = Weg::AnOrt;

@@ -2,6 +2,8 @@
 #include "core/dokument/Dateiersatz.h"
 #include "core/dokument/Datei.h"
 
+#include "FatAbbild.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -294,6 +297,37 @@ TEST_F(Dateiersatz_, ANewFileGetsTheUsualMode)
     ::umask(maske);
     EXPECT_EQ(Inhalt(*this / "neu.txt"), "hallo");
     EXPECT_EQ(Status(*this / "neu.txt").st_mode & 07777, 0644u);
+}
+
+// A USB stick: FAT keeps no owner, mode or attribute, and its driver refuses to set them; the
+// save still replaces the file as a whole and leaves nothing beside it.
+TEST(DateiersatzFat, NewAndReplacedFilesOnAFatStick)
+{
+    test::FatAbbild fat;
+    if (!fat.Grund().empty()) {
+        GTEST_SKIP() << fat.Grund();
+    }
+    const std::string pfad = fat / "brief.txt";
+    SchreibeBytes(pfad, "neu angelegt\r\n");
+    EXPECT_EQ(Inhalt(pfad), "neu angelegt\r\n");
+    {
+        Dateiersatz datei(pfad, {.Geraete = true, .Deskriptoren = true});
+        datei.Schreibe(std::string(100000, 'x'));
+        datei.Schliesse();
+    }
+    EXPECT_EQ(Inhalt(pfad), std::string(100000, 'x'));
+    SchreibeBytes(pfad, "kurz");
+    EXPECT_EQ(Inhalt(pfad), "kurz");
+    ::mkdir((fat / "ordner").c_str(), 0755);
+    SchreibeBytes(fat / "ordner/b.txt", "b");
+    EXPECT_EQ(Inhalt(fat / "ordner/b.txt"), "b");
+
+    std::vector<std::string> namen;
+    for (const auto& eintrag : std::filesystem::directory_iterator(fat.Wurzel())) {
+        namen.push_back(eintrag.path().filename().string());
+    }
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"brief.txt", "ordner"}));
 }
 
 } // namespace
