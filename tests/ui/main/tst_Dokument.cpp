@@ -892,6 +892,7 @@ private Q_SLOTS:
         QTest::newRow("rewritten, Yes")                  << "schreibe"    << true  << geaendert;
         QTest::newRow("a newer file moved over it")      << "ersetze"     << false << geaendert;
         QTest::newRow("same size, another time")         << "zeit"        << false << geaendert;
+        QTest::newRow("rewritten, old time put back")    << "verdeckt"    << false << geaendert;
         QTest::newRow("removed: written anew")           << "loesche"     << false << "";
         QTest::newRow("appended under flock")            << "flock"       << false << gesperrt;
         QTest::newRow("a POSIX write lock")              << "fcntl"       << false << gesperrt;
@@ -923,6 +924,16 @@ private Q_SLOTS:
             QVERIFY(Schreibe(Pfad(u"neu.tmp"_s), fremd));
             QCOMPARE(::rename(QFile::encodeName(Pfad(u"neu.tmp"_s)).constData(), name.constData()),
                      0);
+        } else if (aenderung == u"verdeckt") {
+            // touch -d: the same size and the old time, only the change time tells.
+            struct stat alt
+            {
+            };
+            QCOMPARE(::stat(name.constData(), &alt), 0);
+            fremd = "Brief\n\n";
+            QVERIFY(Schreibe(pfad, fremd));
+            const timespec zeiten[2] = {{0, UTIME_OMIT}, alt.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
         } else if (aenderung == u"zeit") {
             const timespec zeiten[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
             QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
