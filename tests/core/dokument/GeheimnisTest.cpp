@@ -1,0 +1,187 @@
+#include "core/dokument/Geheimnis.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+int Abbildbar()
+{
+    return prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+}
+
+rlim_t Kernabbild()
+{
+    rlimit r{};
+    getrlimit(RLIMIT_CORE, &r);
+    return r.rlim_cur;
+}
+
+// Whether the bytes at p are all zero. The page a secret lived in stays with the program, so
+// that what it held there can be looked at after it went.
+bool AllesNull(const char* p, std::size_t n)
+{
+    const volatile char* v = p;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (v[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class GeheimnisTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A core size the test can tell from the 0 a held secret sets.
+        rlimit r{};
+        ASSERT_EQ(getrlimit(RLIMIT_CORE, &r), 0);
+        m_Vorher = r;
+        r.rlim_cur = r.rlim_max == RLIM_INFINITY ? 1 << 20 : r.rlim_max;
+        ASSERT_EQ(setrlimit(RLIMIT_CORE, &r), 0);
+        ASSERT_EQ(Abbildbar(), 1);
+        m_Kern = Kernabbild();
+    }
+    void TearDown() override { setrlimit(RLIMIT_CORE, &m_Vorher); }
+
+    void ErwarteAbbildbar(bool ja)
+    {
+        EXPECT_EQ(Abbildbar(), ja ? 1 : 0);
+        EXPECT_EQ(Kernabbild(), ja ? m_Kern : 0);
+    }
+
+    rlimit m_Vorher{};
+    rlim_t m_Kern = 0;
+};
+
+TEST_F(GeheimnisTest, NoCoreDumpWhileAnyIsHeld)
+{
+    {
+        Geheimnis leer;
+        Geheimnis nichts("");
+        ErwarteAbbildbar(true);
+        Geheimnis a("erstes");
+        ErwarteAbbildbar(false);
+        {
+            Geheimnis b("zweites");
+            ErwarteAbbildbar(false);
+        }
+        // One is still held.
+        ErwarteAbbildbar(false);
+        Geheimnis c = std::move(a);
+        ErwarteAbbildbar(false);
+        c.Leere();
+        ErwarteAbbildbar(true);
+        a = Geheimnis("drittes");
+        ErwarteAbbildbar(false);
+    }
+    ErwarteAbbildbar(true);
+}
+
+TEST_F(GeheimnisTest, ItsBytesAreWipedWhenItGoes)
+{
+    const std::string text = "Korrekt-Pferd-42";
+    const char* stelle = nullptr;
+    {
+        Geheimnis g(text);
+        EXPECT_EQ(g.Text(), text);
+        stelle = g.Text().data();
+        Geheimnis weiter = std::move(g);
+        // Moved, not copied: the one place it lives is handed on.
+        EXPECT_TRUE(g.Leer());
+        EXPECT_EQ(weiter.Text().data(), stelle);
+        EXPECT_FALSE(AllesNull(stelle, text.size()));
+    }
+    EXPECT_TRUE(AllesNull(stelle, text.size()));
+
+    Geheimnis h(text);
+    stelle = h.Text().data();
+    // The new one is made while the old is held, so it lives elsewhere.
+    h = Geheimnis("anderes");
+    EXPECT_NE(h.Text().data(), stelle);
+    EXPECT_TRUE(AllesNull(stelle, text.size()));
+    h.Leere();
+    EXPECT_TRUE(h.Leer());
+    EXPECT_EQ(h.Text(), "");
+}
+
+// Kilobytes of memory locked against swapping, as the kernel counts them.
+long GesperrtKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);) {
+        if (zeile.starts_with("VmLck:")) {
+            return std::stol(zeile.substr(6));
+        }
+    }
+    return -1;
+}
+
+TEST_F(GeheimnisTest, ALongSecretIsKeptWholeInLockedMemory)
+{
+    const long vorher = GesperrtKb();
+    const std::string lang(10000, 'x');
+    Geheimnis g(lang + "y");
+    EXPECT_EQ(g.Text(), lang + "y");
+    EXPECT_GE(GesperrtKb() - vorher, 10);
+    ErwarteAbbildbar(false);
+}
+
+TEST(Geheimnis, ComparesWholeTexts)
+{
+    struct Fall
+    {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool gleich;
+    };
+    // clang-format off
+    const Fall faelle[] = {
+        {"same",                    "Pferd", "Pferd",  true},
+        {"both empty",              "",      "",       true},
+        {"last letter differs",     "Pferd", "Pferx",  false},
+        {"first letter differs",    "Pferd", "xferd",  false},
+        {"one is a prefix",         "Pferd", "Pfer",   false},
+        {"one longer",              "Pferd", "Pferd ", false},
+        {"one empty",               "Pferd", "",       false},
+        {"a zero byte at the end",  "Pferd", std::string("Pferd\0", 6), false},
+    };
+    // clang-format on
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(Geheimnis(fall.a).GleichWie(Geheimnis(fall.b)), fall.gleich);
+        EXPECT_EQ(Geheimnis(fall.b).GleichWie(Geheimnis(fall.a)), fall.gleich);
+    }
+}
+
+TEST(WischeAus, WipesTheWholeBufferAndFreesIt)
+{
+    for (const std::size_t laenge : {std::size_t{5}, std::size_t{5000}}) {
+        SCOPED_TRACE(laenge);
+        std::string puffer(laenge, 'k');
+        puffer.reserve(laenge * 2);
+        // Bytes past the end, left by an earlier, longer content.
+        puffer.resize(laenge / 2);
+        const std::size_t platz = puffer.capacity();
+        char* stelle = puffer.data();
+        WischeAus(puffer);
+        EXPECT_TRUE(puffer.empty());
+        if (laenge < 10) {
+            // Held inside the string itself: still there to look at.
+            EXPECT_TRUE(AllesNull(stelle, platz));
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora
