@@ -9,13 +9,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "core/dokument/DateiFehler.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 extern char** environ;
 
@@ -294,7 +298,6 @@ void StarteGpgme()
     static std::once_flag einmal;
     std::call_once(einmal, [] {
         gpgme_check_version(nullptr);
-        // The passphrase dialog speaks the user's language.
         gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
 #ifdef LC_MESSAGES
         gpgme_set_locale(nullptr, LC_MESSAGES, std::setlocale(LC_MESSAGES, nullptr));
@@ -312,10 +315,107 @@ std::string Text(gpgme_error_t fehler)
     return gpgme_strerror(fehler);
 }
 
+// Answers gpg's passphrase questions during one operation, tries included: the message's
+// own passphrase from what the caller holds, or else, like a key's, from the user.
+class Passphrasen
+{
+public:
+    // With neu, the message's passphrase is one to make, where none is held.
+    Passphrasen(const Passphrasenquelle& quelle, const std::string& datei,
+                const Geheimnis* gehalten, bool neu)
+        : m_Quelle(quelle), m_Datei(datei), m_Gehalten(gehalten), m_Neu(neu)
+    {
+    }
+
+    static gpgme_error_t Antworte(void* selbst, const char* hinweis, const char* info,
+                                  int vorherFalsch, int fd)
+    {
+        return static_cast<Passphrasen*>(selbst)->Antworte(hinweis, info, vorherFalsch != 0, fd);
+    }
+
+    // A try ended with a wrong passphrase: the next question says so.
+    void Falsch() { m_Falsch = true; }
+    bool Gefragt() const { return m_Gefragt; }
+    bool Abgebrochen() const { return m_Abgebrochen; }
+    // Rethrows what the source threw; GpgME's C code must not see it.
+    void WirfFehlerDerQuelle()
+    {
+        if (m_Fehler) {
+            std::rethrow_exception(std::exchange(m_Fehler, nullptr));
+        }
+    }
+    // The message's passphrase that the user gave, if one was asked.
+    Geheimnis NimmNachrichtenpassphrase() { return std::move(m_Nachricht); }
+
+private:
+    gpgme_error_t Antworte(const char* hinweis, const char* info, bool vorherFalsch, int fd)
+    {
+        // A key's question says "<long key ID> <main key ID> <algo> 0", the message's own
+        // "<cipher> <S2K mode> <hash>"; gpg's user ID hint may be left from an earlier one.
+        const std::string_view angaben = info ? info : "";
+        const auto erstes = angaben.substr(0, angaben.find(' '));
+        const bool nachricht = erstes.size() != 16;
+        const Geheimnis* antwort = nullptr;
+        if (nachricht && m_Gehalten) {
+            antwort = m_Gehalten;
+        } else {
+            Passphrasenfrage frage;
+            frage.Datei = m_Datei;
+            if (!nachricht) {
+                std::string_view h = hinweis ? hinweis : "";
+                const auto leer = h.find(' ');
+                frage.Schluessel = leer == std::string_view::npos ? std::string(erstes)
+                                                                  : std::string(h.substr(leer + 1));
+            }
+            frage.Neu = nachricht && m_Neu;
+            frage.Wiederholt = vorherFalsch || m_Falsch;
+            m_Falsch = false;
+            m_Gefragt = true;
+            std::optional<Geheimnis> gegeben;
+            try {
+                gegeben = m_Quelle ? m_Quelle(frage) : std::nullopt;
+            } catch (...) {
+                m_Fehler = std::current_exception();
+            }
+            if (!gegeben) {
+                m_Abgebrochen = true;
+                return gpgme_error(GPG_ERR_CANCELED);
+            }
+            if (nachricht) {
+                m_Nachricht = std::move(*gegeben);
+                antwort = &m_Nachricht;
+            } else {
+                m_Schluessel = std::move(*gegeben);
+                antwort = &m_Schluessel;
+            }
+        }
+        const auto text = antwort->Text();
+        if (gpgme_io_writen(fd, text.data(), text.size()) != 0 ||
+            gpgme_io_writen(fd, "\n", 1) != 0) {
+            return gpgme_error_from_syserror();
+        }
+        return 0;
+    }
+
+    const Passphrasenquelle& m_Quelle;
+    const std::string& m_Datei;
+    const Geheimnis* m_Gehalten;
+    bool m_Neu;
+    Geheimnis m_Nachricht;
+    Geheimnis m_Schluessel;
+    bool m_Falsch = false;
+    bool m_Gefragt = false;
+    bool m_Abgebrochen = false;
+    std::exception_ptr m_Fehler;
+};
+
 class Kontext
 {
 public:
-    Kontext()
+    // With passphrasen, every passphrase goes through it: gpg asks us instead of starting
+    // gpg-agent's pinentry (loopback), and the agent keeps no passphrase of the message, so
+    // that the next open asks again and no other passphrase is ever taken on our behalf.
+    explicit Kontext(Passphrasen* passphrasen = nullptr)
     {
         StarteGpgme();
         if (const auto f = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP)) {
@@ -326,6 +426,11 @@ public:
         }
         gpgme_set_protocol(m_Ctx, GPGME_PROTOCOL_OpenPGP);
         gpgme_set_status_cb(m_Ctx, &Kontext::Status, this);
+        if (passphrasen) {
+            gpgme_set_pinentry_mode(m_Ctx, GPGME_PINENTRY_MODE_LOOPBACK);
+            gpgme_set_passphrase_cb(m_Ctx, &Passphrasen::Antworte, passphrasen);
+            gpgme_set_ctx_flag(m_Ctx, "no-symkey-cache", "1");
+        }
     }
     ~Kontext() { gpgme_release(m_Ctx); }
     Kontext(const Kontext&) = delete;
@@ -333,8 +438,7 @@ public:
 
     gpgme_ctx_t ctx() const { return m_Ctx; }
 
-    // Whether gpg said that the agent or its passphrase dialog failed, as opposed to the
-    // user closing the dialog.
+    // Whether gpg said that the agent failed, as opposed to the user cancelling.
     bool AgentVersagt() const
     {
         return std::any_of(m_Fehler.begin(), m_Fehler.end(), [](gpgme_error_t f) {
@@ -361,6 +465,12 @@ private:
     gpgme_ctx_t m_Ctx = nullptr;
     std::vector<gpgme_error_t> m_Fehler;
 };
+
+// Marks data as a plaintext's: GpgME wipes its own buffers of it.
+void MarkiereGeheim(gpgme_data_t d)
+{
+    gpgme_data_set_flag(d, "sensitive", "1");
+}
 
 class Daten
 {
@@ -389,8 +499,6 @@ public:
 
     gpgme_data_t d() const { return m_D; }
 
-    // The bytes written into it; GpgME's buffer is wiped before it is freed, since it may
-    // hold a plaintext.
     std::string Nimm()
     {
         std::size_t n = 0;
@@ -398,16 +506,66 @@ public:
         m_D = nullptr;
         std::string bytes(p ? p : "", p ? n : 0);
         if (p) {
-            volatile char* v = p;
-            for (std::size_t i = 0; i < n; ++i) {
-                v[i] = 0;
-            }
             gpgme_free(p);
         }
         return bytes;
     }
 
 private:
+    gpgme_data_t m_D = nullptr;
+};
+
+// Where a plaintext goes as gpg makes it: it refuses the first byte past its limit, which
+// ends the operation at once, so that a small file that inflates to gigabytes costs neither
+// memory nor time. What it held is wiped when it goes, unless taken.
+class Senke
+{
+public:
+    explicit Senke(std::size_t grenze) : m_Grenze(grenze)
+    {
+        // Room for all it may take, so that no copy is left behind by a growing buffer.
+        m_Bytes.reserve(std::min<std::size_t>(grenze, 1024 * 1024) + 1);
+        static gpgme_data_cbs cbs = {nullptr, &Senke::Schreibe, nullptr, nullptr};
+        if (const auto f = gpgme_data_new_from_cbs(&m_D, &cbs, this)) {
+            Wirf(OpenPgpFehlerArt::Sonstiges, Text(f));
+        }
+        MarkiereGeheim(m_D);
+    }
+    ~Senke()
+    {
+        gpgme_data_release(m_D);
+        WischeAus(m_Bytes);
+    }
+    Senke(const Senke&) = delete;
+    Senke& operator=(const Senke&) = delete;
+
+    gpgme_data_t d() const { return m_D; }
+    bool Uebergelaufen() const { return m_Uebergelaufen; }
+    std::string Nimm() { return std::exchange(m_Bytes, {}); }
+
+private:
+    static ssize_t Schreibe(void* selbst, const void* puffer, std::size_t n)
+    {
+        auto& s = *static_cast<Senke*>(selbst);
+        if (n > s.m_Grenze - s.m_Bytes.size()) {
+            s.m_Uebergelaufen = true;
+            errno = EFBIG;
+            return -1;
+        }
+        if (s.m_Bytes.size() + n > s.m_Bytes.capacity()) {
+            std::string groesser;
+            groesser.reserve(std::max(s.m_Bytes.capacity() * 2, s.m_Bytes.size() + n));
+            groesser = s.m_Bytes;
+            WischeAus(s.m_Bytes);
+            s.m_Bytes = std::move(groesser);
+        }
+        s.m_Bytes.append(static_cast<const char*>(puffer), n);
+        return static_cast<ssize_t>(n);
+    }
+
+    std::size_t m_Grenze;
+    std::string m_Bytes;
+    bool m_Uebergelaufen = false;
     gpgme_data_t m_D = nullptr;
 };
 
@@ -461,6 +619,7 @@ OpenPgpFehlerArt Deute(gpgme_error_t fehler, const Kontext& k, bool entschluesse
     case GPG_ERR_BAD_PASSPHRASE:
         return OpenPgpFehlerArt::FalschePassphrase;
     case GPG_ERR_NO_SECKEY:
+    case GPG_ERR_UNUSABLE_SECKEY:
         return AgentErreichbar() ? OpenPgpFehlerArt::KeinGeheimerSchluessel
                                  : OpenPgpFehlerArt::KeinAgent;
     case GPG_ERR_UNUSABLE_PUBKEY:
@@ -472,17 +631,45 @@ OpenPgpFehlerArt Deute(gpgme_error_t fehler, const Kontext& k, bool entschluesse
     }
 }
 
+class GpgSchluessel
+{
+public:
+    GpgSchluessel() = default;
+    ~GpgSchluessel()
+    {
+        if (m_S) {
+            gpgme_key_unref(m_S);
+        }
+    }
+    GpgSchluessel(const GpgSchluessel&) = delete;
+    GpgSchluessel& operator=(const GpgSchluessel&) = delete;
+
+    gpgme_key_t s() const { return m_S; }
+    gpgme_key_t* Ziel() { return &m_S; }
+    explicit operator bool() const { return m_S != nullptr; }
+    gpgme_key_t Uebergib() { return std::exchange(m_S, nullptr); }
+
+private:
+    gpgme_key_t m_S = nullptr;
+};
+
+// The key with this ID or fingerprint, if the keyring holds it (its secret part too, with
+// geheim).
+bool HoleSchluessel(gpgme_ctx_t ctx, const std::string& id, bool geheim, GpgSchluessel& schluessel)
+{
+    return !id.empty() && gpgme_get_key(ctx, id.c_str(), schluessel.Ziel(), geheim ? 1 : 0) == 0 &&
+           schluessel;
+}
+
 // The primary key's fingerprint for a key ID the message names, if the keyring has it.
 std::string Fingerabdruck(const char* schluesselId)
 {
     Kontext k;
-    gpgme_key_t schluessel = nullptr;
-    if (gpgme_get_key(k.ctx(), schluesselId, &schluessel, 0) != 0 || !schluessel) {
+    GpgSchluessel s;
+    if (!HoleSchluessel(k.ctx(), schluesselId, false, s) || !s.s()->fpr) {
         return schluesselId;
     }
-    std::string fpr = schluessel->fpr ? schluessel->fpr : schluesselId;
-    gpgme_key_unref(schluessel);
-    return fpr;
+    return s.s()->fpr;
 }
 
 class Schluesselliste
@@ -504,6 +691,35 @@ private:
     std::vector<gpgme_key_t> m_Liste{nullptr};
 };
 
+std::optional<Unterschrift> LiesUnterschrift(gpgme_ctx_t ctx, std::string& unterzeichner)
+{
+    const auto ergebnis = gpgme_op_verify_result(ctx);
+    if (!ergebnis || !ergebnis->signatures) {
+        return std::nullopt;
+    }
+    const auto* sig = ergebnis->signatures;
+    Unterschrift u;
+    u.Fingerabdruck = sig->fpr ? sig->fpr : "";
+    Kontext k;
+    GpgSchluessel s;
+    if (HoleSchluessel(k.ctx(), u.Fingerabdruck, false, s)) {
+        // The signing subkey's fingerprint leads to its primary key, which a save signs with.
+        if (s.s()->fpr) {
+            u.Fingerabdruck = s.s()->fpr;
+        }
+        u.Wer = s.s()->uids && s.s()->uids->uid ? s.s()->uids->uid : u.Fingerabdruck;
+        u.Gueltig = gpgme_err_code(sig->status) == GPG_ERR_NO_ERROR;
+    } else {
+        u.Wer = u.Fingerabdruck.size() > 16 ? u.Fingerabdruck.substr(u.Fingerabdruck.size() - 16)
+                                            : u.Fingerabdruck;
+    }
+    unterzeichner = u.Fingerabdruck;
+    return u;
+}
+
+// How many times a wrong passphrase is asked again.
+constexpr int Versuche = 3;
+
 } // namespace
 
 std::string OpenPgpMeldung(OpenPgpFehlerArt art, std::string_view gnupg)
@@ -521,9 +737,8 @@ std::string OpenPgpMeldung(OpenPgpFehlerArt art, std::string_view gnupg)
         return "GnuPG ist nicht installiert oder nicht nutzbar. Installieren Sie das Paket "
                "\u201Egnupg\u201C, um OpenPGP-Dateien zu öffnen und zu speichern.";
     case OpenPgpFehlerArt::KeinAgent:
-        return "Der GnuPG-Agent oder sein Dialog für die Passphrase (pinentry) lässt sich "
-               "nicht starten. Installieren Sie die Pakete \u201Egpg-agent\u201C und "
-               "\u201Epinentry-qt\u201C.";
+        return "Der GnuPG-Agent lässt sich nicht starten. Installieren Sie das Paket "
+               "\u201Egpg-agent\u201C.";
     case OpenPgpFehlerArt::Abgebrochen:
         return "Die Eingabe der Passphrase wurde abgebrochen.";
     case OpenPgpFehlerArt::EmpfaengerUnbrauchbar:
@@ -551,9 +766,11 @@ bool IstOpenPgp(std::string_view bytes)
     return PruefePakete(bytes).has_value();
 }
 
-OpenPgpKlartext EntschluesseleOpenPgp(std::string_view bytes)
+OpenPgpKlartext EntschluesseleOpenPgp(std::string_view bytes, const std::string& datei,
+                                      const Passphrasenquelle& quelle, std::size_t grenze)
 {
-    OpenPgpArt art;
+    OpenPgpKlartext klartext;
+    auto& art = klartext.art;
     if (const auto r = LeseRuestung(bytes)) {
         art.gepanzert = true;
         if (const auto aufbau = PruefePakete(r->pakete)) {
@@ -563,49 +780,160 @@ OpenPgpKlartext EntschluesseleOpenPgp(std::string_view bytes)
         art.mitPassphrase = aufbau->mitPassphrase;
     }
 
-    Kontext k;
-    Daten ein(bytes);
-    Daten aus;
-    const auto fehler = gpgme_op_decrypt(k.ctx(), ein.d(), aus.d());
-    std::string klartext = aus.Nimm();
-    if (fehler) {
-        Wirf(Deute(fehler, k, true), Text(fehler));
-    }
-    if (const auto ergebnis = gpgme_op_decrypt_result(k.ctx())) {
-        for (auto* e = ergebnis->recipients; e; e = e->next) {
-            if (e->keyid) {
-                art.empfaenger.push_back(Fingerabdruck(e->keyid));
+    Passphrasen passphrasen(quelle, datei, nullptr, false);
+    for (int versuch = 1;; ++versuch) {
+        Kontext k(&passphrasen);
+        Daten ein(bytes);
+        Senke senke(grenze);
+        const auto fehler = gpgme_op_decrypt_ext(k.ctx(), GPGME_DECRYPT_VERIFY, ein.d(), senke.d());
+        if (senke.Uebergelaufen()) {
+            throw BildeDateiFehler(Fehlernummer::Ueberlauf);
+        }
+        passphrasen.WirfFehlerDerQuelle();
+        if (passphrasen.Abgebrochen()) {
+            Wirf(OpenPgpFehlerArt::Abgebrochen);
+        }
+        if (fehler) {
+            const auto fehlerArt = Deute(fehler, k, true);
+            if (fehlerArt == OpenPgpFehlerArt::FalschePassphrase && versuch < Versuche &&
+                passphrasen.Gefragt()) {
+                passphrasen.Falsch();
+                continue;
+            }
+            Wirf(fehlerArt, Text(fehler));
+        }
+        if (const auto ergebnis = gpgme_op_decrypt_result(k.ctx())) {
+            for (auto* e = ergebnis->recipients; e; e = e->next) {
+                if (e->keyid) {
+                    art.empfaenger.push_back(Fingerabdruck(e->keyid));
+                }
             }
         }
+        klartext.unterschrift = LiesUnterschrift(k.ctx(), art.unterzeichner);
+        klartext.bytes = senke.Nimm();
+        klartext.passphrase = passphrasen.NimmNachrichtenpassphrase();
+        return klartext;
     }
-    return {std::move(klartext), std::move(art)};
 }
 
-std::string VerschluesseleOpenPgp(std::string_view klartext, const OpenPgpArt& art)
+std::optional<std::string> PruefeEmpfaenger(const OpenPgpArt& art)
+{
+    std::string gruende;
+    for (const auto& id : art.empfaenger) {
+        std::string name;
+        std::string grund;
+        Kontext k;
+        GpgSchluessel s;
+        if (id.find_first_not_of('0') == std::string::npos) {
+            // gpg --throw-keyids writes key ID 0.
+            name = "verborgener Empfänger";
+            grund = "die Datei nennt seinen Schlüssel nicht";
+        } else if (!HoleSchluessel(k.ctx(), id, false, s)) {
+            name = "Schlüssel " + id;
+            grund = "fehlt im Schlüsselbund";
+        } else {
+            const auto* schluessel = s.s();
+            name = schluessel->uids && schluessel->uids->uid ? schluessel->uids->uid : id;
+            if (schluessel->subkeys && schluessel->subkeys->keyid) {
+                name += std::string(" (Schlüssel ") + schluessel->subkeys->keyid + ")";
+            }
+            if (schluessel->revoked) {
+                grund = "widerrufen";
+            } else if (schluessel->expired) {
+                grund = "abgelaufen";
+            } else if (schluessel->disabled) {
+                grund = "gesperrt";
+            } else if (schluessel->invalid || !schluessel->can_encrypt) {
+                grund = "kann nicht verschlüsseln";
+            } else {
+                // What gpg itself accepts: the key's owner must be certified, unless the
+                // user's trust model says otherwise.
+                Schluesselliste liste;
+                liste.Dazu(s.Uebergib());
+                Daten leer(std::string_view{});
+                Daten aus;
+                const auto fehler = gpgme_op_encrypt(k.ctx(), liste.Feld(), gpgme_encrypt_flags_t{},
+                                                     leer.d(), aus.d());
+                if (fehler) {
+                    grund = gpgme_err_code(fehler) == GPG_ERR_UNUSABLE_PUBKEY
+                                ? "ihm wird nicht vertraut: Niemand, dem Sie vertrauen, hat "
+                                  "bestätigt, dass der Schlüssel seinem Inhaber gehört"
+                                : "nicht verwendbar (" + Text(fehler) + ")";
+                }
+            }
+        }
+        if (!grund.empty()) {
+            gruende += "\n\u2013 " + name + ": " + grund;
+        }
+    }
+    if (gruende.empty()) {
+        return std::nullopt;
+    }
+    return "Die Datei kann nicht wieder für alle ihre Empfänger verschlüsselt werden:" + gruende;
+}
+
+bool KannUnterschreiben(const OpenPgpArt& art)
 {
     Kontext k;
-    gpgme_set_armor(k.ctx(), art.gepanzert ? 1 : 0);
-    Schluesselliste empfaenger;
-    for (const auto& id : art.empfaenger) {
-        gpgme_key_t s = nullptr;
-        if (gpgme_get_key(k.ctx(), id.c_str(), &s, 0) != 0 || !s) {
-            Wirf(OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
+    GpgSchluessel s;
+    if (!HoleSchluessel(k.ctx(), art.unterzeichner, true, s)) {
+        return false;
+    }
+    const auto* schluessel = s.s();
+    return schluessel->can_sign && !schluessel->revoked && !schluessel->expired &&
+           !schluessel->disabled && !schluessel->invalid;
+}
+
+std::string VerschluesseleOpenPgp(std::string_view klartext, const OpenPgpArt& art,
+                                  const Geheimnis* passphrase, const std::string& datei,
+                                  const Passphrasenquelle& quelle, bool unterschreiben)
+{
+    const bool symmetrisch = art.mitPassphrase || art.empfaenger.empty();
+    if (passphrase && passphrase->Leer()) {
+        passphrase = nullptr;
+    }
+    Passphrasen passphrasen(quelle, datei, symmetrisch ? passphrase : nullptr, true);
+    for (int versuch = 1;; ++versuch) {
+        Kontext k(&passphrasen);
+        gpgme_set_armor(k.ctx(), art.gepanzert ? 1 : 0);
+        Schluesselliste empfaenger;
+        for (const auto& id : art.empfaenger) {
+            GpgSchluessel s;
+            if (!HoleSchluessel(k.ctx(), id, false, s)) {
+                Wirf(OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
+            }
+            empfaenger.Dazu(s.Uebergib());
         }
-        empfaenger.Dazu(s);
+        if (unterschreiben) {
+            GpgSchluessel s;
+            if (!HoleSchluessel(k.ctx(), art.unterzeichner, true, s) ||
+                gpgme_signers_add(k.ctx(), s.s()) != 0) {
+                Wirf(OpenPgpFehlerArt::KeinGeheimerSchluessel);
+            }
+        }
+        Daten ein(klartext);
+        MarkiereGeheim(ein.d());
+        Daten aus;
+        auto flags = symmetrisch ? GPGME_ENCRYPT_SYMMETRIC : gpgme_encrypt_flags_t{};
+        auto* an = art.empfaenger.empty() ? nullptr : empfaenger.Feld();
+        const auto fehler = unterschreiben
+                                ? gpgme_op_encrypt_sign(k.ctx(), an, flags, ein.d(), aus.d())
+                                : gpgme_op_encrypt(k.ctx(), an, flags, ein.d(), aus.d());
+        passphrasen.WirfFehlerDerQuelle();
+        if (passphrasen.Abgebrochen()) {
+            Wirf(OpenPgpFehlerArt::Abgebrochen);
+        }
+        if (fehler) {
+            const auto fehlerArt = Deute(fehler, k, false);
+            if (fehlerArt == OpenPgpFehlerArt::FalschePassphrase && versuch < Versuche &&
+                passphrasen.Gefragt()) {
+                passphrasen.Falsch();
+                continue;
+            }
+            Wirf(fehlerArt, Text(fehler));
+        }
+        return aus.Nimm();
     }
-    Daten ein(klartext);
-    Daten aus;
-    gpgme_error_t fehler = 0;
-    if (art.empfaenger.empty()) {
-        fehler = gpgme_op_encrypt(k.ctx(), nullptr, gpgme_encrypt_flags_t{}, ein.d(), aus.d());
-    } else {
-        const auto flags = art.mitPassphrase ? GPGME_ENCRYPT_SYMMETRIC : gpgme_encrypt_flags_t{};
-        fehler = gpgme_op_encrypt(k.ctx(), empfaenger.Feld(), flags, ein.d(), aus.d());
-    }
-    if (fehler) {
-        Wirf(Deute(fehler, k, false), Text(fehler));
-    }
-    return aus.Nimm();
 }
 
 } // namespace velmora

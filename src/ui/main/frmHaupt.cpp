@@ -82,6 +82,19 @@ QString PdfName(const QString& pfad)
     return (name.isEmpty() ? ProgrammName : name) + QStringLiteral(".pdf");
 }
 
+// Stands in until the window asks for passphrases itself: every question is cancelled, so
+// only a file for a key that needs none opens.
+std::optional<Geheimnis> KeinePassphrase(const Passphrasenfrage&)
+{
+    return std::nullopt;
+}
+
+// A file's name as GnuPG's questions show it.
+std::string NameFuerGnuPG(const QString& pfad)
+{
+    return QFileInfo(pfad).fileName().toStdString();
+}
+
 } // namespace
 
 frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
@@ -626,7 +639,8 @@ void frmHaupt::LadeDatei(const QString& pfad)
         // the way of any other file's, the size limit included.
         inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
         if (IstOpenPgp(inhalt)) {
-            OpenPgpKlartext klartext = EntschluesseleOpenPgp(inhalt);
+            OpenPgpKlartext klartext =
+                EntschluesseleOpenPgp(inhalt, NameFuerGnuPG(pfad), KeinePassphrase, GroessteDatei);
             inhalt = std::move(klartext.bytes);
             openPgp = std::move(klartext.art);
         }
@@ -806,7 +820,10 @@ bool frmHaupt::Speichere(const QString& pfad, const std::optional<OpenPgpArt>& o
     }
     try {
         // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
-        SchreibeBytes(Systempfad(pfad), openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp) : inhalt);
+        SchreibeBytes(Systempfad(pfad),
+                      openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp, nullptr,
+                                                      NameFuerGnuPG(pfad), KeinePassphrase)
+                              : inhalt);
     } catch (const DateiFehler& fehler) {
         m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
                                  FehlerTitel);

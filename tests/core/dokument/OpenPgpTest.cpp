@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -26,21 +28,66 @@ std::string Klartext()
 }
 
 constexpr const char* Passphrase = "Korrekt-Pferd-42";
+constexpr const char* DateiName = "tagebuch.gpg";
 
 OpenPgpArt Art(bool gepanzert, bool mitPassphrase, std::vector<std::string> empfaenger = {})
 {
-    return {gepanzert, mitPassphrase, std::move(empfaenger)};
+    return {gepanzert, mitPassphrase, std::move(empfaenger), {}};
 }
 
-// Each test in a GnuPG home of its own.
+// gpg's own arguments for a passphrase given on its command line, never by a pinentry.
+std::string MitPassphrase(const std::string& passphrase)
+{
+    return "--pinentry-mode loopback --passphrase '" + passphrase + "' ";
+}
+
+// Each test in a GnuPG home of its own; passphrases come from a scripted source that records
+// every question. The agent's own pinentry must never be asked.
 class OpenPgpTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Heim.Bereit()); }
+    void TearDown() override { EXPECT_EQ(m_Heim.Fragen(), 0) << "gpg-agent's pinentry was asked"; }
 
-    void Antworte(const std::string& passphrase) { m_Heim.Antworte(passphrase); }
-    void BrichAb() { m_Heim.BrichAb(); }
-    int Fragen() const { return m_Heim.Fragen(); }
+    // Every question is answered so from now on.
+    void Antworte(std::optional<std::string> passphrase)
+    {
+        m_Standard = std::move(passphrase);
+        m_Antworten.clear();
+    }
+    // The next questions are answered so, in turn; the standing answer after them.
+    void AntworteNacheinander(std::vector<std::optional<std::string>> antworten)
+    {
+        m_Antworten.assign(antworten.begin(), antworten.end());
+    }
+    Passphrasenquelle Quelle()
+    {
+        return [this](const Passphrasenfrage& frage) -> std::optional<Geheimnis> {
+            m_Fragen.push_back(frage);
+            auto antwort = m_Standard;
+            if (!m_Antworten.empty()) {
+                antwort = m_Antworten.front();
+                m_Antworten.pop_front();
+            }
+            if (!antwort) {
+                return std::nullopt;
+            }
+            return Geheimnis(*antwort);
+        };
+    }
+    int Fragen() const { return static_cast<int>(m_Fragen.size()); }
+
+    OpenPgpKlartext Oeffne(std::string_view bytes, std::size_t grenze = GroessteDatei)
+    {
+        return EntschluesseleOpenPgp(bytes, DateiName, Quelle(), grenze);
+    }
+    std::string Sichere(std::string_view klartext, const OpenPgpArt& art,
+                        const Geheimnis* passphrase, bool unterschreiben = false)
+    {
+        return VerschluesseleOpenPgp(klartext, art, passphrase, DateiName, Quelle(),
+                                     unterschreiben);
+    }
+
     std::filesystem::path Datei(const std::string& name) const { return m_Heim.Datei(name); }
 
     std::string GpgOk(const std::string& argumente,
@@ -49,6 +96,11 @@ protected:
         auto aus = m_Heim.Gpg(argumente, eingabe);
         EXPECT_TRUE(aus) << "gpg " << argumente << ":\n" << m_Heim.Protokoll();
         return aus.value_or("");
+    }
+    // What `gpg -d` makes of bytes with this passphrase; none where it fails.
+    std::optional<std::string> GpgD(std::string_view bytes, const std::string& passphrase)
+    {
+        return m_Heim.Gpg(MitPassphrase(passphrase) + "-d", bytes);
     }
 
     std::string ErzeugeSchluessel(const std::string& name)
@@ -73,19 +125,27 @@ protected:
     }
 
     test::GnuPGHeim m_Heim{VELMORA_PINENTRY};
+    std::vector<Passphrasenfrage> m_Fragen;
+    std::deque<std::optional<std::string>> m_Antworten;
+    std::optional<std::string> m_Standard;
 };
 
-TEST_F(OpenPgpTest, AFileMadeByGpgSymmetricOpensWithThePassphraseFromThePinentry)
+TEST_F(OpenPgpTest, AFileMadeByGpgSymmetricOpensWithOneQuestionNamingTheFile)
 {
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
     Antworte(Passphrase);
-    const auto datei = GpgOk("-c", Klartext());
-    const int vorher = Fragen();
 
-    const auto ergebnis = EntschluesseleOpenPgp(datei);
+    const auto ergebnis = Oeffne(datei);
 
     EXPECT_EQ(ergebnis.bytes, Klartext());
     EXPECT_EQ(ergebnis.art, OpenPgpArt::MitPassphrase(false));
-    EXPECT_EQ(Fragen(), vorher + 1);
+    EXPECT_FALSE(ergebnis.unterschrift);
+    EXPECT_EQ(ergebnis.passphrase.Text(), Passphrase);
+    ASSERT_EQ(Fragen(), 1);
+    EXPECT_EQ(m_Fragen[0].Datei, DateiName);
+    EXPECT_EQ(m_Fragen[0].Schluessel, "");
+    EXPECT_FALSE(m_Fragen[0].Neu);
+    EXPECT_FALSE(m_Fragen[0].Wiederholt);
 }
 
 TEST_F(OpenPgpTest, AnArmouredFileForOurKeyOpensWithoutAPassphrase)
@@ -94,10 +154,11 @@ TEST_F(OpenPgpTest, AnArmouredFileForOurKeyOpensWithoutAPassphrase)
     const auto datei = GpgOk("-e --armor -r " + fpr, Klartext());
     ASSERT_TRUE(datei.starts_with("-----BEGIN PGP MESSAGE-----"));
 
-    const auto ergebnis = EntschluesseleOpenPgp(datei);
+    const auto ergebnis = Oeffne(datei);
 
     EXPECT_EQ(ergebnis.bytes, Klartext());
     EXPECT_EQ(ergebnis.art, Art(true, false, {fpr}));
+    EXPECT_TRUE(ergebnis.passphrase.Leer());
     EXPECT_EQ(Fragen(), 0);
 }
 
@@ -105,6 +166,7 @@ TEST_F(OpenPgpTest, WhatWeSaveOpensWithGpgByteForByteAndComesBackTheSameWay)
 {
     const auto anna = ErzeugeSchluessel("anna");
     const auto bert = ErzeugeSchluessel("bert");
+    const Geheimnis gehalten(Passphrase);
     Antworte(Passphrase);
     struct Fall
     {
@@ -122,31 +184,131 @@ TEST_F(OpenPgpTest, WhatWeSaveOpensWithGpgByteForByteAndComesBackTheSameWay)
     // clang-format on
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        const int vorher = Fragen();
-        const auto datei = VerschluesseleOpenPgp(Klartext(), fall.art);
-        // A new passphrase is asked twice, by the agent; a key needs none.
-        EXPECT_EQ(Fragen() - vorher, fall.art.mitPassphrase ? 2 : 0);
+        const auto datei = Sichere(Klartext(), fall.art, &gehalten);
+        // The passphrase is held; a key needs none.
+        EXPECT_EQ(Fragen(), 0);
         EXPECT_EQ(datei.starts_with("-----BEGIN PGP MESSAGE-----"), fall.art.gepanzert);
         EXPECT_EQ(datei.find("Tagebuch"), std::string::npos);
         EXPECT_TRUE(IstOpenPgp(datei));
 
-        EXPECT_EQ(GpgOk("-d", datei), Klartext());
+        EXPECT_EQ(GpgD(datei, Passphrase), Klartext());
         test::SchreibeDatei(Datei("gespeichert"), datei);
-        const auto pakete = GpgOk("--list-packets " + Datei("gespeichert").string());
+        const auto pakete =
+            GpgOk(MitPassphrase(Passphrase) + "--list-packets " + Datei("gespeichert").string());
         if (fall.art.mitPassphrase) {
             // Cipher 9 is AES-256.
             EXPECT_NE(pakete.find("symkey enc packet: version 4, cipher 9"), std::string::npos)
                 << pakete;
         }
-        EXPECT_EQ(EntschluesseleOpenPgp(datei).art, fall.art);
+        const auto zurueck = Oeffne(datei);
+        EXPECT_EQ(zurueck.art, fall.art);
+        // Where our key opens it, its passphrase is not asked, and so not known.
+        EXPECT_EQ(Fragen(), fall.art.empfaenger.empty() ? 1 : 0);
+        EXPECT_EQ(zurueck.passphrase.Text(), fall.art.empfaenger.empty() ? Passphrase : "");
+        m_Fragen.clear();
+    }
+}
+
+// Open, then save twice: one question in all, and every save opens with the passphrase the
+// file had; no other passphrase opens any of them.
+TEST_F(OpenPgpTest, ASavedFileKeepsItsPassphraseWithoutAskingAgain)
+{
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c --armor", Klartext());
+    Antworte(Passphrase);
+    auto offen = Oeffne(datei);
+    ASSERT_EQ(Fragen(), 1);
+    // Whatever is answered from now on must not be taken.
+    Antworte("ganz-anders");
+
+    const auto erste = Sichere(offen.bytes + "1", offen.art, &offen.passphrase);
+    const auto zweite = Sichere(offen.bytes + "2", offen.art, &offen.passphrase);
+
+    EXPECT_EQ(Fragen(), 1);
+    EXPECT_EQ(GpgD(erste, Passphrase), Klartext() + "1");
+    EXPECT_EQ(GpgD(zweite, Passphrase), Klartext() + "2");
+    EXPECT_EQ(GpgD(zweite, "ganz-anders"), std::nullopt);
+    EXPECT_NE(erste, zweite);
+}
+
+// A text that has none yet gets a new passphrase, asked as one (entry and confirmation).
+TEST_F(OpenPgpTest, WithoutAHeldPassphraseANewOneIsAsked)
+{
+    Antworte("neu-und-lang");
+    const auto datei = Sichere(Klartext(), OpenPgpArt::MitPassphrase(true), nullptr);
+    ASSERT_EQ(Fragen(), 1);
+    EXPECT_TRUE(m_Fragen[0].Neu);
+    EXPECT_EQ(m_Fragen[0].Datei, DateiName);
+    EXPECT_EQ(m_Fragen[0].Schluessel, "");
+    EXPECT_EQ(GpgD(datei, "neu-und-lang"), Klartext());
+
+    Antworte(std::nullopt);
+    EXPECT_EQ(FehlerBeim([&] { Sichere(Klartext(), OpenPgpArt::MitPassphrase(true), nullptr); }),
+              OpenPgpFehlerArt::Abgebrochen);
+}
+
+// A user's gpg-agent keeps passphrases for minutes. It must not open a file we saved, nor
+// one opened before, without asking: the passphrase would not come back with the text, and
+// the next save could not keep it.
+TEST_F(OpenPgpTest, TheAgentsCacheNeverAnswersForUs)
+{
+    test::SchreibeDatei(m_Heim.Pfad() / "gpg.conf", "s2k-count 65536\n");
+    test::SchreibeDatei(m_Heim.Pfad() / "gpg-agent.conf",
+                        "pinentry-program " VELMORA_PINENTRY "\ndefault-cache-ttl 600\n");
+    Sh("gpgconf --kill gpg-agent");
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
+    Antworte(Passphrase);
+
+    const auto erstes = Oeffne(datei);
+    const auto zweites = Oeffne(datei);
+    const auto gespeichert = Sichere(Klartext(), erstes.art, &erstes.passphrase);
+    const auto drittes = Oeffne(gespeichert);
+
+    EXPECT_EQ(Fragen(), 3);
+    EXPECT_EQ(zweites.passphrase.Text(), Passphrase);
+    EXPECT_EQ(drittes.passphrase.Text(), Passphrase);
+}
+
+TEST_F(OpenPgpTest, AWrongPassphraseIsAskedAgainThenRefused)
+{
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
+    struct Fall
+    {
+        const char* name;
+        std::vector<std::optional<std::string>> antworten;
+        int fragen;
+        std::optional<OpenPgpFehlerArt> fehler;
+    };
+    // clang-format off
+    const Fall faelle[] = {
+        {"right at the second try",  {"falsch", Passphrase},            2, std::nullopt},
+        {"wrong three times",        {"falsch", "auch", "wieder"},      3, OpenPgpFehlerArt::FalschePassphrase},
+        {"cancelled at the retry",   {"falsch", std::nullopt},          2, OpenPgpFehlerArt::Abgebrochen},
+    };
+    // clang-format on
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_Fragen.clear();
+        Antworte("nie gefragt");
+        AntworteNacheinander(fall.antworten);
+        if (fall.fehler) {
+            EXPECT_EQ(FehlerBeim([&] { Oeffne(datei); }), *fall.fehler);
+        } else {
+            const auto ergebnis = Oeffne(datei);
+            EXPECT_EQ(ergebnis.bytes, Klartext());
+            EXPECT_EQ(ergebnis.passphrase.Text(), Passphrase);
+        }
+        ASSERT_EQ(Fragen(), fall.fragen);
+        EXPECT_FALSE(m_Fragen[0].Wiederholt);
+        for (int i = 1; i < fall.fragen; ++i) {
+            EXPECT_TRUE(m_Fragen[static_cast<std::size_t>(i)].Wiederholt) << i;
+        }
     }
 }
 
 TEST_F(OpenPgpTest, TellsOpenPgpFromText)
 {
     const auto fpr = ErzeugeSchluessel("anna");
-    Antworte(Passphrase);
-    const auto binaer = GpgOk("-c", Klartext());
+    const auto binaer = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
     const auto gepanzert = GpgOk("-e --armor -r " + fpr, "kurz");
     const auto signiert = GpgOk("--sign --armor", "nur signiert");
     const auto schluessel = GpgOk("--export --armor " + fpr);
@@ -183,8 +345,7 @@ TEST_F(OpenPgpTest, TellsOpenPgpFromText)
 TEST_F(OpenPgpTest, EachFailureToOpenSaysWhich)
 {
     const auto fpr = ErzeugeSchluessel("anna");
-    Antworte(Passphrase);
-    const auto symmetrisch = GpgOk("-c", Klartext());
+    const auto symmetrisch = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
     const auto gepanzert = GpgOk("-e --armor -r " + fpr, Klartext());
     auto gekippt = symmetrisch;
     gekippt[gekippt.size() / 2] = static_cast<char>(gekippt[gekippt.size() / 2] ^ 0x01);
@@ -207,7 +368,7 @@ TEST_F(OpenPgpTest, EachFailureToOpenSaysWhich)
     // clang-format off
     const Fall faelle[] = {
         {"wrong passphrase",           symmetrisch,                                 "falsch",   OpenPgpFehlerArt::FalschePassphrase},
-        {"pinentry cancelled",         symmetrisch,                                 {},         OpenPgpFehlerArt::Abgebrochen},
+        {"passphrase not given",       symmetrisch,                                 {},         OpenPgpFehlerArt::Abgebrochen},
         {"truncated",                  symmetrisch.substr(0, symmetrisch.size() - 5), Passphrase, OpenPgpFehlerArt::Beschaedigt},
         {"truncated, armoured",        gepanzert.substr(0, gepanzert.size() / 2),   {},         OpenPgpFehlerArt::Beschaedigt},
         {"a bit flipped",              gekippt,                                     Passphrase, OpenPgpFehlerArt::Beschaedigt},
@@ -217,18 +378,14 @@ TEST_F(OpenPgpTest, EachFailureToOpenSaysWhich)
     // clang-format on
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        if (fall.antwort) {
-            Antworte(*fall.antwort);
-        } else {
-            BrichAb();
-        }
-        EXPECT_EQ(FehlerBeim([&] { EntschluesseleOpenPgp(fall.bytes); }), fall.fehler);
+        Antworte(fall.antwort);
+        EXPECT_EQ(FehlerBeim([&] { Oeffne(fall.bytes); }), fall.fehler);
     }
 
     // One recipient's key opens it. A recipient whose key has left the keyring stays one by
     // the key ID the message names, and a save does not drop them silently.
     ASSERT_EQ(Sh("gpg --batch --yes --quiet --delete-keys " + fremd), 0);
-    const auto ergebnis = EntschluesseleOpenPgp(fuerBeide);
+    const auto ergebnis = Oeffne(fuerBeide);
     EXPECT_EQ(ergebnis.bytes, "x");
     ASSERT_EQ(ergebnis.art.empfaenger.size(), 2u);
     const std::set<std::size_t> laengen{ergebnis.art.empfaenger[0].size(),
@@ -236,52 +393,59 @@ TEST_F(OpenPgpTest, EachFailureToOpenSaysWhich)
     EXPECT_EQ(laengen, (std::set<std::size_t>{16, 40}));
     EXPECT_NE(std::find(ergebnis.art.empfaenger.begin(), ergebnis.art.empfaenger.end(), fpr),
               ergebnis.art.empfaenger.end());
-    EXPECT_EQ(FehlerBeim([&] { VerschluesseleOpenPgp("x", ergebnis.art); }),
+    EXPECT_EQ(FehlerBeim([&] { Sichere("x", ergebnis.art, nullptr); }),
               OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
 }
 
 TEST_F(OpenPgpTest, EachFailureToSaveSaysWhich)
 {
     const auto anna = ErzeugeSchluessel("anna");
-    BrichAb();
-    EXPECT_EQ(FehlerBeim([] { VerschluesseleOpenPgp("x", OpenPgpArt::MitPassphrase(false)); }),
-              OpenPgpFehlerArt::Abgebrochen);
     EXPECT_EQ(FehlerBeim([&] {
-                  VerschluesseleOpenPgp("x", Art(false, false, {anna, "0123456789ABCDEF"}));
+                  Sichere("x", Art(false, false, {anna, "0123456789ABCDEF"}), nullptr);
               }),
               OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
     // A key that may not encrypt, as a key only for signing.
     ASSERT_EQ(Sh("gpg --batch --quiet --passphrase '' --quick-gen-key 'signer <s@example.org>' "
                  "ed25519 sign never 2>/dev/null"),
               0);
-    EXPECT_EQ(FehlerBeim([] { VerschluesseleOpenPgp("x", Art(false, false, {"s@example.org"})); }),
+    EXPECT_EQ(FehlerBeim([&] { Sichere("x", Art(false, false, {"s@example.org"}), nullptr); }),
               OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
 }
 
-TEST_F(OpenPgpTest, AnAgentOrPinentryThatCannotStartIsNotACancel)
+TEST_F(OpenPgpTest, AnAgentThatCannotStartIsNotACancel)
 {
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c", "x");
+    const Geheimnis gehalten(Passphrase);
     Antworte(Passphrase);
-    const auto datei = GpgOk("-c", "x");
     Sh("gpgconf --kill gpg-agent");
     struct Fall
     {
         const char* name;
         const char* datei;
         const char* zeile;
+        // Loopback needs no pinentry.
+        bool geht;
     };
     // clang-format off
     const Fall faelle[] = {
-        {"no pinentry program", "gpg-agent.conf", "pinentry-program /nonexistent/pinentry\n"},
-        {"no agent program",    "gpg.conf",       "agent-program /nonexistent/gpg-agent\n"},
+        {"no pinentry program", "gpg-agent.conf", "pinentry-program /nonexistent/pinentry\n", true},
+        {"no agent program",    "gpg.conf",       "agent-program /nonexistent/gpg-agent\n",   false},
     };
     // clang-format on
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const auto alt = test::LiesDatei(m_Heim.Pfad() / fall.datei);
         test::SchreibeDatei(m_Heim.Pfad() / fall.datei, fall.zeile);
-        EXPECT_EQ(FehlerBeim([&] { EntschluesseleOpenPgp(datei); }), OpenPgpFehlerArt::KeinAgent);
-        EXPECT_EQ(FehlerBeim([] { VerschluesseleOpenPgp("x", OpenPgpArt::MitPassphrase(false)); }),
-                  OpenPgpFehlerArt::KeinAgent);
+        if (fall.geht) {
+            EXPECT_EQ(Oeffne(datei).bytes, "x");
+            EXPECT_EQ(GpgD(Sichere("x", OpenPgpArt::MitPassphrase(false), &gehalten), Passphrase),
+                      "x");
+        } else {
+            EXPECT_EQ(FehlerBeim([&] { Oeffne(datei); }), OpenPgpFehlerArt::KeinAgent);
+            EXPECT_EQ(
+                FehlerBeim([&] { Sichere("x", OpenPgpArt::MitPassphrase(false), &gehalten); }),
+                OpenPgpFehlerArt::KeinAgent);
+        }
         Sh("gpgconf --kill gpg-agent");
         test::SchreibeDatei(m_Heim.Pfad() / fall.datei, alt);
     }
@@ -304,9 +468,17 @@ TEST(OpenPgpOhneGnuPG, SaysSoWhenGpgIsNotOnThePath)
         }
         std::exit(100);
     };
+    const Passphrasenquelle quelle = [](const Passphrasenfrage&) {
+        return std::optional<Geheimnis>(Geheimnis("x"));
+    };
     const int kein = static_cast<int>(OpenPgpFehlerArt::KeinGnuPG);
-    EXPECT_EXIT(ohne([&] { EntschluesseleOpenPgp(nachricht); }), testing::ExitedWithCode(kein), "");
-    EXPECT_EXIT(ohne([] { VerschluesseleOpenPgp("x", OpenPgpArt::MitPassphrase(false)); }),
+    EXPECT_EXIT(ohne([&] { EntschluesseleOpenPgp(nachricht, "a.gpg", quelle); }),
+                testing::ExitedWithCode(kein), "");
+    EXPECT_EXIT(ohne([&] {
+                    const Geheimnis gehalten("x");
+                    VerschluesseleOpenPgp("x", OpenPgpArt::MitPassphrase(false), &gehalten, "a.gpg",
+                                          quelle);
+                }),
                 testing::ExitedWithCode(kein), "");
 }
 
