@@ -40,6 +40,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
     std::optional<std::string> buchstabe;
     std::optional<std::string> kodierung;
     bool einfachGesehen = false;
+    bool anOrtGesehen = false;
     std::size_t namen = 0;
     bool nurNamen = false;
 
@@ -55,6 +56,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
                 auftrag.Version = true;
                 return auftrag;
             } else if (LiesSchalter(arg, "--simple", einfachGesehen)) {
+            } else if (LiesSchalter(arg == "-i" ? "--in-place" : arg, "--in-place", anOrtGesehen)) {
             } else if (LiesWert(argumente, i, "--key", schluessel)) {
                 auftrag.Schluesselwort = PruefeSchluessel(*schluessel);
             } else if (LiesWert(argumente, i, "--letter", buchstabe)) {
@@ -99,6 +101,20 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
     }
     auftrag.Richtung = *befehl == "encrypt" ? Richtung::Verschluesseln : Richtung::Entschluesseln;
     auftrag.Einfach = einfachGesehen;
+    if (anOrtGesehen) {
+        if (namen == 0) {
+            Falsch("Option „--in-place“ braucht eine DATEI");
+        }
+        if (namen > 1) {
+            Falsch("Überzähliges Argument " + Zitat(auftrag.Ausgabe) +
+                   ": mit --in-place nur die DATEI, die ersetzt wird");
+        }
+        if (auftrag.Eingabe == "-") {
+            Falsch("Option „--in-place“ braucht eine DATEI, nicht die Standardeingabe „-“");
+        }
+        auftrag.AnOrt = true;
+        auftrag.Ausgabe = auftrag.Eingabe;
+    }
     if (auftrag.Einfach) {
         if (schluessel) {
             Falsch("Option „--key“ passt nicht zu --simple: die einfache Chiffre braucht keinen "
@@ -124,6 +140,7 @@ Auftrag LeseAuftrag(std::span<const char* const> argumente)
 const char* const Hilfetext =
     "Aufruf: velmora-cli encrypt|decrypt [--simple] [--key WORT --letter BUCHSTABE]\n"
     "                    [--encoding KODIERUNG] [EINGABE [AUSGABE]]\n"
+    "        velmora-cli encrypt|decrypt [OPTIONEN] --in-place DATEI\n"
     "        velmora-cli find-key [--language de|en] [--encoding KODIERUNG] [--decrypt]\n"
     "                             [EINGABE [AUSGABE]]\n"
     "        velmora-cli --help | --version\n"
@@ -137,6 +154,8 @@ const char* const Hilfetext =
     "  --letter BUCHSTABE  Schlüsselbuchstabe der sicheren Chiffre: ein Buchstabe A bis Z\n"
     "                      (Kleinbuchstaben gelten als Großbuchstaben)\n"
     "  --simple            einfache Chiffre ohne Schlüssel\n"
+    "  -i, --in-place      das Ergebnis ersetzt DATEI selbst, wie beim Speichern in\n"
+    "                      Velmora: erst am Ende und als Ganzes\n"
     "  --encoding KODIERUNG\n"
     "                      windows-1252 (Vorgabe): jedes Byte ist ein Zeichen;\n"
     "                      utf-8: jedes UTF-8-Zeichen ist ein Zeichen, wie Velmora ein\n"
@@ -153,7 +172,8 @@ const char* const Hilfetext =
     "Datei nicht geben kann oder die weitere harte Links hat, wird am Ende an Ort und\n"
     "Stelle überschrieben.\n"
     "/dev/stdout, /dev/fd/N, Geräte und Pipes werden direkt beschrieben, wie mit „-“.\n"
-    "AUSGABE darf nicht die Eingabedatei selbst sein, auch nicht unter anderem Namen.\n"
+    "AUSGABE darf nicht die Eingabedatei selbst sein, auch nicht unter anderem Namen;\n"
+    "um eine Datei durch ihr Ergebnis zu ersetzen, dient --in-place.\n"
     "\n"
     "find-key sucht den Schlüssel eines verschlüsselten Textes allein aus dem Text, etwa\n"
     "wenn das Schlüsselwort vergessen ist (mehr mit velmora-cli find-key --help).\n"
@@ -164,6 +184,7 @@ const char* const Hilfetext =
     "Beispiele:\n"
     "  velmora-cli encrypt --key GEHEIM --letter K brief.txt brief.cry\n"
     "  velmora-cli decrypt --key GEHEIM --letter K < brief.cry\n"
+    "  velmora-cli encrypt --key GEHEIM --letter K --in-place brief.txt\n"
     "  velmora-cli encrypt --encoding utf-8 --key GEHEIM --letter K notiz.txt notiz.cry\n";
 
 const char* const Versionstext = "velmora-cli " VELMORA_VERSION "\n";

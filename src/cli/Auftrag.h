@@ -20,6 +20,8 @@ struct Auftrag
     velmora::Kodierung Kodierung = velmora::Kodierung::Windows1252;
     std::string Eingabe = "-";
     std::string Ausgabe = "-";
+    // --in-place: the result replaces Eingabe, which is also Ausgabe.
+    bool AnOrt = false;
 };
 
 // Reads the arguments after the program name. Throws Abbruch with status Aufruffehler and a

@@ -65,7 +65,8 @@ void PruefeVerschieden(std::string_view eingabeName, const Eingabe& eingabe, con
     if (ausgabe.IstDieselbeDatei(eingabe.Info())) {
         Falsch("Eingabe und Ausgabe sind dieselbe Datei" +
                (eingabeName == "-" ? std::string() : " " + Zitat(eingabeName)) +
-               ": das Ergebnis bitte in eine andere Datei schreiben");
+               ": das Ergebnis bitte in eine andere Datei schreiben oder die Datei mit "
+               "--in-place (-i) ersetzen");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 using namespace velmora;
 using namespace velmora::cli;
@@ -27,8 +28,15 @@ void FuehreAus(const Auftrag& auftrag)
                             auftrag.Richtung);
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
+    if (auftrag.AnOrt && !S_ISREG(eingabe.Info().st_mode)) {
+        throw Abbruch(Aufruffehler, "Eingabe " + Zitat(auftrag.Eingabe) +
+                                        " ist keine reguläre Datei: --in-place ersetzt nur "
+                                        "Dateien");
+    }
     Ausgabe ausgabe(auftrag.Ausgabe);
-    PruefeVerschieden(auftrag.Eingabe, eingabe, ausgabe);
+    if (!auftrag.AnOrt) {
+        PruefeVerschieden(auftrag.Eingabe, eingabe, ausgabe);
+    }
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
     while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
         const std::string_view ergebnis = wandler.Wandle(puffer.get(), n);

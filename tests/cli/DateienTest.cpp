@@ -197,6 +197,8 @@ TEST_F(CliFiles, AnOutputWrittenIntoTheInputIsRefused)
         EXPECT_NE(ergebnis.fehler.find("Eingabe und Ausgabe sind dieselbe Datei"),
                   std::string::npos)
             << ergebnis.fehler;
+        // And says what to do instead.
+        EXPECT_NE(ergebnis.fehler.find("--in-place"), std::string::npos) << ergebnis.fehler;
         EXPECT_EQ(Inhalt(ein), vorher);
     }
 }
