@@ -1,14 +1,19 @@
 #include "core/dokument/OpenPgp.h"
 
+#include "core/dokument/DateiFehler.h"
+
 #include "AlleBytes.h"
 #include "GnuPGHeim.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -304,6 +309,96 @@ TEST_F(OpenPgpTest, AWrongPassphraseIsAskedAgainThenRefused)
         }
     }
 }
+
+// Whether the call throws DateiFehler(Ueberlauf).
+bool LaeuftUeber(const std::function<void()>& aufruf)
+{
+    try {
+        aufruf();
+    } catch (const DateiFehler& f) {
+        return f.Nummer() == Fehlernummer::Ueberlauf;
+    }
+    return false;
+}
+
+TEST_F(OpenPgpTest, TheSizeLimitHoldsToTheByte)
+{
+    Antworte(Passphrase);
+    const std::string voll(GroessteDatei, 'a');
+    const auto genau = GpgOk(MitPassphrase(Passphrase) + "-c", voll);
+    const auto mehr = GpgOk(MitPassphrase(Passphrase) + "-c", voll + "b");
+
+    EXPECT_EQ(Oeffne(genau).bytes, voll);
+    EXPECT_TRUE(LaeuftUeber([&] { Oeffne(mehr); }));
+    EXPECT_EQ(Oeffne(mehr, GroessteDatei + 1).bytes, voll + "b");
+    const auto klein = Oeffne(GpgOk(MitPassphrase(Passphrase) + "-c", "12345"), 5);
+    EXPECT_EQ(klein.bytes, "12345");
+}
+
+// Kilobytes the process's memory has held at most since the mark was last reset, and now.
+struct Speicher
+{
+    long spitze = -1;
+    long jetzt = -1;
+};
+
+Speicher LiesSpeicher()
+{
+    Speicher s;
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);) {
+        if (zeile.starts_with("VmHWM:")) {
+            s.spitze = std::stol(zeile.substr(6));
+        } else if (zeile.starts_with("VmRSS:")) {
+            s.jetzt = std::stol(zeile.substr(6));
+        }
+    }
+    return s;
+}
+
+bool SetzeSpitzeZurueck()
+{
+    std::ofstream aus("/proc/self/clear_refs");
+    aus << "5";
+    aus.flush();
+    return static_cast<bool>(aus);
+}
+
+// A small file that inflates to more than a gigabyte: the text inside is refused as too
+// large as soon as it passes the limit, and the memory of the process stays small, whatever
+// gpg goes on to do.
+class OpenPgpBombe : public OpenPgpTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OpenPgpBombe, IsRefusedAsTooLargeWithoutTheMemory)
+{
+    test::SchreibeDatei(Datei("passphrase"), Passphrase);
+    const auto bombe = Datei("bombe.gpg");
+    ASSERT_EQ(Sh(std::string("head -c 1200M /dev/zero | gpg --batch --quiet --pinentry-mode "
+                             "loopback --passphrase-fd 3 -c --compress-algo ") +
+                 GetParam() + " -o " + bombe.string() + " 3<" + Datei("passphrase").string()),
+              0);
+    const auto datei = test::LiesDatei(bombe);
+    Antworte(Passphrase);
+
+    ASSERT_TRUE(SetzeSpitzeZurueck());
+    const auto vorher = LiesSpeicher();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(LaeuftUeber([&] { Oeffne(datei); }));
+    const auto dauer = std::chrono::steady_clock::now() - start;
+    const auto nachher = LiesSpeicher();
+
+    EXPECT_EQ(Fragen(), 1);
+    const long zuwachs = nachher.spitze - vorher.jetzt;
+    std::printf("%s bomb: %zu bytes, peak RSS %ld kB over %ld kB at the start, %lld ms\n",
+                GetParam(), datei.size(), zuwachs, vorher.jetzt,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(dauer).count()));
+    EXPECT_LT(zuwachs, 64 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kompression, OpenPgpBombe, ::testing::Values("zlib", "bzip2"));
 
 TEST_F(OpenPgpTest, TellsOpenPgpFromText)
 {
