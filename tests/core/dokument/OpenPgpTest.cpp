@@ -400,6 +400,196 @@ TEST_P(OpenPgpBombe, IsRefusedAsTooLargeWithoutTheMemory)
 
 INSTANTIATE_TEST_SUITE_P(Kompression, OpenPgpBombe, ::testing::Values("zlib", "bzip2"));
 
+// A signed message tells who signed it, and a save signs it again with the same key where
+// the keyring holds its secret part; gpg itself finds the renewed signature good.
+TEST_F(OpenPgpTest, ASignatureIsReportedAndRenewed)
+{
+    const auto anna = ErzeugeSchluessel("anna");
+    Antworte(Passphrase);
+    struct Fall
+    {
+        const char* name;
+        std::string gpg;
+        OpenPgpArt art;
+        int fragen;
+    };
+    // clang-format off
+    const Fall faelle[] = {
+        {"for a key",        "-se -r " + anna,                         Art(false, false, {anna}), 0},
+        {"with passphrase",  MitPassphrase(Passphrase) + "-cs --armor", Art(true, true),           1},
+    };
+    // clang-format on
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_Fragen.clear();
+        auto art = fall.art;
+        art.unterzeichner = anna;
+        const auto offen = Oeffne(GpgOk(fall.gpg + " -u " + anna, Klartext()));
+        EXPECT_EQ(offen.art, art);
+        ASSERT_TRUE(offen.unterschrift);
+        EXPECT_TRUE(offen.unterschrift->Gueltig);
+        EXPECT_EQ(offen.unterschrift->Wer, "anna <anna@example.org>");
+        EXPECT_EQ(offen.unterschrift->Fingerabdruck, anna);
+        EXPECT_TRUE(KannUnterschreiben(offen.art));
+
+        const auto neu = Sichere(offen.bytes, offen.art, &offen.passphrase, true);
+        // An unprotected key signs without a question.
+        EXPECT_EQ(Fragen(), fall.fragen);
+        test::SchreibeDatei(Datei("neu"), neu);
+        EXPECT_EQ(Sh("gpg --batch --quiet " + MitPassphrase(Passphrase) + "--status-file " +
+                     Datei("status").string() + " -o /dev/null -d " + Datei("neu").string()),
+                  0);
+        EXPECT_NE(test::LiesDatei(Datei("status")).find("[GNUPG:] GOODSIG"), std::string::npos);
+        const auto wieder = Oeffne(neu);
+        EXPECT_EQ(wieder.art, art);
+        ASSERT_TRUE(wieder.unterschrift);
+        EXPECT_TRUE(wieder.unterschrift->Gueltig);
+
+        // Saved unsigned, it is no longer signed.
+        EXPECT_FALSE(Oeffne(Sichere(offen.bytes, offen.art, &offen.passphrase)).unterschrift);
+    }
+}
+
+TEST_F(OpenPgpTest, ASignerWhoseKeyIsGoneOrNotOursCannotSignAgain)
+{
+    const auto anna = ErzeugeSchluessel("anna");
+    const auto bert = ErzeugeSchluessel("bert");
+    const auto carl = ErzeugeSchluessel("carl");
+    const auto vonBert = GpgOk("-se -r " + anna + " -u " + bert, "b");
+    const auto vonCarl = GpgOk("-se -r " + anna + " -u " + carl, "c");
+    ASSERT_EQ(Sh("gpg --batch --yes --quiet --delete-secret-and-public-keys " + bert), 0);
+    ASSERT_EQ(Sh("gpg --batch --yes --quiet --delete-secret-keys " + carl), 0);
+
+    // The key is unknown: the signature cannot be checked, and says by which key ID.
+    const auto b = Oeffne(vonBert);
+    EXPECT_EQ(b.bytes, "b");
+    ASSERT_TRUE(b.unterschrift);
+    EXPECT_FALSE(b.unterschrift->Gueltig);
+    EXPECT_EQ(b.unterschrift->Wer, bert.substr(24));
+    EXPECT_FALSE(KannUnterschreiben(b.art));
+
+    // Good, but only its public part is held.
+    const auto c = Oeffne(vonCarl);
+    ASSERT_TRUE(c.unterschrift);
+    EXPECT_TRUE(c.unterschrift->Gueltig);
+    EXPECT_EQ(c.unterschrift->Wer, "carl <carl@example.org>");
+    EXPECT_EQ(c.art.unterzeichner, carl);
+    EXPECT_FALSE(KannUnterschreiben(c.art));
+    EXPECT_EQ(FehlerBeim([&] { Sichere("c", c.art, nullptr, true); }),
+              OpenPgpFehlerArt::KeinGeheimerSchluessel);
+    EXPECT_FALSE(KannUnterschreiben(Art(false, true)));
+}
+
+// A signing key with a passphrase of its own: that one is asked, by the key's name.
+TEST_F(OpenPgpTest, ASigningKeysPassphraseIsAskedByItsName)
+{
+    const auto anna = ErzeugeSchluessel("anna");
+    ASSERT_EQ(Sh("gpg --batch --quiet " + MitPassphrase("dora-pw") +
+                 "--quick-gen-key 'dora <dora@example.org>' future-default default never "
+                 "2>/dev/null"),
+              0);
+    const auto offen = Oeffne(
+        GpgOk(MitPassphrase("dora-pw") + "-se -r " + anna + " -u dora@example.org", Klartext()));
+    EXPECT_EQ(Fragen(), 0);
+    ASSERT_TRUE(offen.unterschrift);
+    EXPECT_TRUE(KannUnterschreiben(offen.art));
+
+    // Before the agent has seen the right one, which it may keep as it keeps any key's.
+    Antworte(std::nullopt);
+    EXPECT_EQ(FehlerBeim([&] { Sichere(offen.bytes, offen.art, nullptr, true); }),
+              OpenPgpFehlerArt::Abgebrochen);
+    m_Fragen.clear();
+
+    AntworteNacheinander({"falsch", "dora-pw"});
+    const auto neu = Sichere(offen.bytes, offen.art, nullptr, true);
+    ASSERT_EQ(Fragen(), 2);
+    for (const auto& frage : m_Fragen) {
+        EXPECT_EQ(frage.Schluessel, "dora <dora@example.org>");
+        EXPECT_FALSE(frage.Neu);
+        EXPECT_EQ(frage.Datei, DateiName);
+    }
+    EXPECT_FALSE(m_Fragen[0].Wiederholt);
+    EXPECT_TRUE(m_Fragen[1].Wiederholt);
+    const auto wieder = Oeffne(neu);
+    ASSERT_TRUE(wieder.unterschrift);
+    EXPECT_TRUE(wieder.unterschrift->Gueltig);
+    EXPECT_EQ(wieder.unterschrift->Wer, "dora <dora@example.org>");
+}
+
+// The key ID of the first subkey in gpg's --with-colons listing.
+std::string Unterschluessel(const std::string& liste)
+{
+    const auto sub = liste.find("\nsub:");
+    if (sub == std::string::npos) {
+        return "<no subkey>";
+    }
+    // sub:validity:length:algo:keyid:
+    std::size_t feld = sub + 1;
+    for (int i = 0; i < 4; ++i) {
+        feld = liste.find(':', feld) + 1;
+    }
+    return liste.substr(feld, 16);
+}
+
+// What keeps a file from being saved for its recipients is named, key by key.
+TEST_F(OpenPgpTest, ARecipientThatCannotBeUsedIsNamed)
+{
+    const auto anna = ErzeugeSchluessel("anna");
+    const auto fremd = ErzeugeSchluessel("fremd");
+    // Eva's key comes from her own keyring: present, but nobody here vouches for it.
+    const auto eva = Datei("eva");
+    std::filesystem::create_directory(eva);
+    std::filesystem::permissions(eva, std::filesystem::perms::owner_all);
+    const std::string beiEva = "GNUPGHOME=" + eva.string() + " ";
+    ASSERT_EQ(Sh(beiEva + "gpg --batch --quiet --passphrase '' --quick-gen-key "
+                          "'eva <eva@example.org>' future-default default never 2>/dev/null"),
+              0);
+    ASSERT_EQ(Sh(beiEva + "gpg --batch --export eva@example.org | gpg --batch --quiet --import "
+                          "2>/dev/null"),
+              0);
+    Sh(beiEva + "gpgconf --kill gpg-agent");
+
+    const auto fuerAnna = GpgOk("-e -r " + anna, "x");
+    const auto verborgen = GpgOk("-e --throw-keyids -r " + anna, "x");
+    const auto mitEva = GpgOk("-e --trust-model always -r " + anna + " -r eva@example.org", "x");
+    const auto mitFremd = GpgOk("-e -r " + anna + " -r " + fremd, "x");
+    // The message names the subkey that encrypts.
+    const auto fremdeId = Unterschluessel(GpgOk("--with-colons --list-keys " + fremd));
+    ASSERT_EQ(Sh("gpg --batch --yes --quiet --delete-secret-and-public-keys " + fremd), 0);
+
+    struct Fall
+    {
+        const char* name;
+        std::string datei;
+        std::vector<std::string> genannt;
+    };
+    // clang-format off
+    const Fall faelle[] = {
+        {"every key usable",   fuerAnna,  {}},
+        {"hidden recipient",   verborgen, {"verborgener Empfänger"}},
+        {"untrusted key",      mitEva,    {"eva <eva@example.org>", "vertraut"}},
+        {"key not in keyring", mitFremd,  {"Schlüssel " + fremdeId, "fehlt"}},
+    };
+    // clang-format on
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const auto offen = Oeffne(fall.datei);
+        EXPECT_EQ(offen.bytes, "x");
+        const auto grund = PruefeEmpfaenger(offen.art);
+        ASSERT_EQ(grund.has_value(), !fall.genannt.empty());
+        if (!grund) {
+            EXPECT_EQ(Oeffne(Sichere("y", offen.art, nullptr)).bytes, "y");
+            continue;
+        }
+        for (const auto& wort : fall.genannt) {
+            EXPECT_NE(grund->find(wort), std::string::npos) << *grund;
+        }
+        EXPECT_EQ(grund->find("anna"), std::string::npos) << *grund;
+        EXPECT_EQ(FehlerBeim([&] { Sichere("y", offen.art, nullptr); }),
+                  OpenPgpFehlerArt::EmpfaengerUnbrauchbar);
+    }
+}
+
 TEST_F(OpenPgpTest, TellsOpenPgpFromText)
 {
     const auto fpr = ErzeugeSchluessel("anna");
