@@ -1,10 +1,16 @@
 #include "core/dokument/Geheimnis.h"
 
+#include "GnuPGHeim.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -134,6 +140,54 @@ TEST_F(GeheimnisTest, ALongSecretIsKeptWholeInLockedMemory)
     EXPECT_EQ(g.Text(), lang + "y");
     EXPECT_GE(GesperrtKb() - vorher, 10);
     ErwarteAbbildbar(false);
+}
+
+enum class Zustand { Ohne, Gehalten, Freigegeben };
+
+// Whether a child that crashes leaves a core dump, in ordner (the kernel's "core" pattern
+// writes it into the working folder), with a secret held, held and freed again, or none.
+bool HinterlaesstKern(Zustand zustand, const std::filesystem::path& ordner)
+{
+    const pid_t kind = fork();
+    if (kind == 0) {
+        if (chdir(ordner.c_str()) != 0) {
+            _exit(2);
+        }
+        rlimit r{};
+        getrlimit(RLIMIT_CORE, &r);
+        r.rlim_cur = r.rlim_max == RLIM_INFINITY ? rlim_t{256} << 20 : r.rlim_max;
+        setrlimit(RLIMIT_CORE, &r);
+        auto* g = new Geheimnis(zustand == Zustand::Ohne ? "" : "Korrekt-Pferd-42");
+        if (zustand == Zustand::Freigegeben) {
+            g->Leere();
+        }
+        std::abort();
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    bool datei = false;
+    for (const auto& eintrag : std::filesystem::directory_iterator(ordner)) {
+        datei = datei || eintrag.path().filename().string().starts_with("core");
+        std::filesystem::remove(eintrag.path());
+    }
+    return WIFSIGNALED(status) && WCOREDUMP(status) && datei;
+}
+
+TEST(Geheimnis, ACrashWhileOneIsHeldLeavesNoCoreDump)
+{
+    if (test::LiesDatei("/proc/sys/kernel/core_pattern").rfind("core", 0) != 0) {
+        GTEST_SKIP() << "core dumps are not written to the working folder here";
+    }
+    char muster[] = "/tmp/velmora-kern-XXXXXX";
+    ASSERT_NE(mkdtemp(muster), nullptr);
+    const std::filesystem::path ordner = muster;
+    if (!HinterlaesstKern(Zustand::Ohne, ordner)) {
+        std::filesystem::remove_all(ordner);
+        GTEST_SKIP() << "no core dump even without a secret";
+    }
+    EXPECT_FALSE(HinterlaesstKern(Zustand::Gehalten, ordner));
+    EXPECT_TRUE(HinterlaesstKern(Zustand::Freigegeben, ordner));
+    std::filesystem::remove_all(ordner);
 }
 
 TEST(Geheimnis, ComparesWholeTexts)

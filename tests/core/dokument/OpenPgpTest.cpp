@@ -19,6 +19,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -233,6 +234,26 @@ TEST_F(OpenPgpTest, ASavedFileKeepsItsPassphraseWithoutAskingAgain)
     EXPECT_EQ(GpgD(zweite, Passphrase), Klartext() + "2");
     EXPECT_EQ(GpgD(zweite, "ganz-anders"), std::nullopt);
     EXPECT_NE(erste, zweite);
+}
+
+// The window runs GnuPG on a worker thread: the question comes on that thread, and the
+// answer it gives there opens the file.
+TEST_F(OpenPgpTest, RunsOnAWorkerThreadAndAsksThere)
+{
+    const auto datei = GpgOk(MitPassphrase(Passphrase) + "-c", Klartext());
+    std::thread::id gefragtAuf;
+    std::optional<OpenPgpKlartext> ergebnis;
+    std::thread arbeiter([&] {
+        ergebnis = EntschluesseleOpenPgp(datei, DateiName, [&](const Passphrasenfrage&) {
+            gefragtAuf = std::this_thread::get_id();
+            return std::optional<Geheimnis>(Geheimnis(Passphrase));
+        });
+    });
+    const auto arbeiterId = arbeiter.get_id();
+    arbeiter.join();
+    EXPECT_EQ(gefragtAuf, arbeiterId);
+    ASSERT_TRUE(ergebnis);
+    EXPECT_EQ(ergebnis->bytes, Klartext());
 }
 
 // A text that has none yet gets a new passphrase, asked as one (entry and confirmation).
