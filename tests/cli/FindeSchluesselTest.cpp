@@ -106,7 +106,7 @@ TEST_P(FindKey, ReportsTheKeyAndTheFirstLine)
     ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
     EXPECT_EQ(ergebnis.fehler, "");
     const std::string sprache = fall.sprache == Sprache::Deutsch ? "Deutsch" : "Englisch";
-    EXPECT_EQ(ergebnis.aus, "Schlüssel gefunden (Sicherheit über 99,99 %)\n"
+    EXPECT_EQ(ergebnis.aus, "Schlüssel gefunden\n"
                             "  Schlüsselwort:      " +
                                 fall.wort +
                                 "\n"
@@ -119,7 +119,11 @@ TEST_P(FindKey, ReportsTheKeyAndTheFirstLine)
                                 "  Erste Zeile:        " +
                                 ErsteZeile(klar) +
                                 "\n"
-                                "Das Schlüsselwort steht in der Wörterliste.\n");
+                                "Der Schlüssel stimmt so gut wie sicher (über 99,99 %).\n"
+                                "Das Schlüsselwort ist ein Wort aus dem Wörterbuch.\n"
+                                "Mit velmora-cli decrypt --key " +
+                                fall.wort + " --letter " + std::string(1, fall.buchstabe) +
+                                " wird der Text lesbar.\n");
 }
 
 TEST_P(FindKey, ReadsStandardInput)
@@ -247,7 +251,7 @@ class NoConfidentKey : public testing::TestWithParam<OhneSchluessel>
 };
 
 // Exit status 3, one German line and no key; with --decrypt no output file either.
-TEST_P(NoConfidentKey, ExitThreeAndNoGuess)
+TEST_P(NoConfidentKey, ExitThreeAndNoKey)
 {
     const OhneSchluessel& fall = GetParam();
     const TempOrdner ordner;
@@ -273,38 +277,102 @@ INSTANTIATE_TEST_SUITE_P(Cli, NoConfidentKey, testing::Values(
         "Kein Schlüssel gefunden: Der Text enthält keine Buchstaben A bis Z."},
     OhneSchluessel{"no_letters", "\xA6\xA8\xAF 1999\r\n",
         "Kein Schlüssel gefunden: Der Text enthält keine Buchstaben A bis Z."},
-    OhneSchluessel{"too_short", Verschluessele("Bis morgen!", "GEHEIM", 'K'),
-        "Kein Schlüssel gefunden: "},
-    OhneSchluessel{"random_bytes", Zufallsbytes(4000),
-        "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu "},
-    // A megabyte is not short: what leaves the key open is its three letters.
     OhneSchluessel{"letters_behind_the_first_mib", std::string(1 << 20, ' ') + "Hallo",
-        "Kein Schlüssel gefunden: Das erste MiB des Textes enthält keine Buchstaben A bis Z.\n"},
-    OhneSchluessel{"megabyte_three_letters", std::string(1000000, ' ') + "Qx\r\nz",
-        "Kein Schlüssel gefunden: Der beste Schlüssel ist nur zu 0,00 % sicher (verlangt sind "
-        "99,00 %). Der Text enthält zu wenige Buchstaben (3), ist nicht auf Deutsch oder "
-        "Englisch oder nicht mit der sicheren Chiffre von Velmora verschlüsselt.\n"}
+        "Kein Schlüssel gefunden: Das erste MiB des Textes enthält keine Buchstaben A bis Z.\n"}
 ), test::Zeilenname());
 // clang-format on
 
-TEST(NoConfidentKeyMessage, NamesTheReasonsAndTheLanguageGiven)
+// Prose written for this test.
+const std::string Brief =
+    "Liebe Anna, gestern haben wir endlich den alten Schrank aus dem Keller geholt und im "
+    "Garten abgeschliffen. Das Holz ist viel heller, als ich dachte, und die Schubladen "
+    "klemmen nicht mehr. Wenn du am Wochenende kommst, kannst du dir aussuchen, welche Farbe "
+    "er bekommen soll. Bring bitte den Kuchen mit, den deine Mutter immer backt.";
+
+// Prose under a Vigenère square whose every shift moves its letter, the last slot too.
+std::string UnterVigenere(std::string text)
 {
-    const Ergebnis beide = Starte({.argumente = {"find-key"}, .eingabe = Zufallsbytes(8000)});
-    // About 800 letters in random bytes: enough that their number is not the reason given.
-    EXPECT_NE(beide.fehler.find("(verlangt sind 99,00 %). Der Text ist nicht auf Deutsch oder "
-                                "Englisch oder nicht mit der sicheren Chiffre von Velmora "
-                                "verschlüsselt.\n"),
-              std::string::npos)
-        << beide.fehler;
-    const Ergebnis kurz = Starte(
-        {.argumente = {"find-key"}, .eingabe = Verschluessele("Bis morgen!", "GEHEIM", 'K')});
-    EXPECT_NE(kurz.fehler.find("Der Text enthält zu wenige Buchstaben (9)"), std::string::npos)
-        << kurz.fehler;
-    const Ergebnis englisch =
-        Starte({.argumente = {"find-key", "--language", "en"}, .eingabe = Zufallsbytes(4000)});
-    EXPECT_NE(englisch.fehler.find("nicht auf Englisch oder nicht mit"), std::string::npos)
-        << englisch.fehler;
+    const int schiebe[] = {3, 17, 8, 22, 11};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char basis = c >= 'a' && c <= 'z' ? 'a' : c >= 'A' && c <= 'Z' ? 'A' : 0;
+        if (basis != 0) {
+            text[i] = static_cast<char>(basis + (c - basis + schiebe[i % 5]) % 26);
+        }
+    }
+    return text;
 }
+
+struct Unsicher
+{
+    const char* name;
+    std::string eingabe;
+    std::vector<std::string> optionen;
+    std::string grund; // the last line of the report
+};
+
+void PrintTo(const Unsicher& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class UnsureKey : public testing::TestWithParam<Unsicher>
+{
+};
+
+// Exit status 3 with the best guess, its figure in words and the one likely cause, on standard
+// output as the window shows them; with --decrypt nothing is written and the report goes to
+// standard error.
+TEST_P(UnsureKey, ExitThreeWithTheBestGuessAndItsCause)
+{
+    const Unsicher& fall = GetParam();
+    const TempOrdner ordner;
+    LegeAn(ordner / "brief.cry", fall.eingabe);
+    std::vector<std::string> argumente = {"find-key"};
+    argumente.insert(argumente.end(), fall.optionen.begin(), fall.optionen.end());
+    argumente.push_back(ordner / "brief.cry");
+    const Ergebnis ergebnis = Starte({.argumente = argumente});
+    EXPECT_EQ(ergebnis.status, 3);
+    EXPECT_EQ(ergebnis.fehler, "");
+    EXPECT_EQ(ergebnis.aus.rfind("Der Schlüssel ist nicht sicher. Der beste Vorschlag:\n"
+                                 "  Schlüsselwort:      ",
+                                 0),
+              0u)
+        << ergebnis.aus;
+    EXPECT_FALSE(Zeile(ergebnis.aus, "  Schlüsselbuchstabe: ").empty()) << ergebnis.aus;
+    const std::string gewissheit = Zeile(ergebnis.aus, "Der Vorschlag stimmt ");
+    EXPECT_TRUE(gewissheit.ends_with(" %).")) << ergebnis.aus;
+    const std::string schluss = "\nWahrscheinlicher Grund: " + fall.grund + "\n";
+    EXPECT_TRUE(ergebnis.aus.ends_with(schluss)) << ergebnis.aus;
+
+    std::vector<std::string> entschluesseln = argumente;
+    entschluesseln.insert(entschluesseln.begin() + 1, "--decrypt");
+    entschluesseln.push_back(ordner / "brief.txt");
+    const Ergebnis ohneText = Starte({.argumente = entschluesseln});
+    EXPECT_EQ(ohneText.status, 3);
+    EXPECT_EQ(ohneText.aus, "");
+    EXPECT_EQ(ohneText.fehler, ergebnis.aus);
+    EXPECT_EQ(ordner.Eintraege(), std::vector<std::string>{"brief.cry"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, UnsureKey, testing::Values(
+    // About 800 letters in random bytes: enough that their number is not the cause.
+    Unsicher{"random_bytes", Zufallsbytes(8000), {},
+        "Mit keinem Schlüssel wird daraus ein deutscher oder englischer Text."},
+    Unsicher{"random_bytes_english_given", Zufallsbytes(4000), {"--language", "en"},
+        "Mit keinem Schlüssel wird daraus ein englischer Text."},
+    Unsicher{"a_few_words", Verschluessele("Treffen wir uns morgen um acht am Bahnhof.", "QXWVBRTZ", 'K'), {},
+        "Der Text ist zu kurz: 34 Buchstaben reichen nicht, um den Schlüssel sicher zu bestimmen."},
+    Unsicher{"a_few_letters", Verschluessele("Bis morgen!", "GEHEIM", 'K'), {},
+        "Der Text ist zu kurz: 9 Buchstaben reichen nicht, um den Schlüssel sicher zu bestimmen."},
+    // A megabyte is not short: what leaves the key open is its three letters.
+    Unsicher{"megabyte_three_letters", std::string(1000000, ' ') + "Qx\r\nz", {},
+        "Der Text ist zu kurz: 3 Buchstaben reichen nicht, um den Schlüssel sicher zu bestimmen."},
+    Unsicher{"another_cipher", UnterVigenere(Brief), {},
+        "Der Text ist wohl nicht mit Velmora verschlüsselt, sondern mit einem anderen Verfahren."}
+), test::Zeilenname());
+// clang-format on
 
 // A UTF-8 ciphertext read as Windows-1252 has its key slots out of step after every umlaut;
 // the message points to the option.
@@ -321,9 +389,9 @@ TEST(NoConfidentKeyMessage, SuggestsUtf8ForAUtf8Text)
         klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
     const Ergebnis ergebnis = Starte({.argumente = {"find-key"}, .eingabe = geheim});
     EXPECT_EQ(ergebnis.status, 3) << ergebnis.aus;
-    EXPECT_NE(ergebnis.fehler.find(" Der Text sieht nach UTF-8 aus: --encoding utf-8 versuchen.\n"),
-              std::string::npos)
-        << ergebnis.fehler;
+    EXPECT_TRUE(
+        ergebnis.aus.ends_with(" Der Text sieht nach UTF-8 aus: --encoding utf-8 versuchen.\n"))
+        << ergebnis.aus;
 }
 
 struct FalscherAufruf
@@ -388,8 +456,8 @@ TEST(FindKeyHelp, GermanUsageOnStandardOutput)
         EXPECT_EQ(ergebnis.fehler, "");
         EXPECT_EQ(ergebnis.aus.rfind("Aufruf: velmora-cli find-key [--language de|en]", 0), 0u)
             << ergebnis.aus;
-        EXPECT_NE(ergebnis.aus.find("3 kein Schlüssel mit ausreichender Sicherheit"),
-                  std::string::npos);
+        EXPECT_NE(ergebnis.aus.find("3 kein sicherer Schlüssel"), std::string::npos);
+        EXPECT_NE(ergebnis.aus.find("nennt find-key seinen besten Vorschlag"), std::string::npos);
     }
     const Ergebnis allgemein = Starte({.argumente = {"--help"}});
     EXPECT_NE(allgemein.aus.find("velmora-cli find-key"), std::string::npos) << allgemein.aus;

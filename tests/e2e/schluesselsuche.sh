@@ -26,7 +26,7 @@ starte_velmora_mit brief.cry
 taste alt+d
 warte_auf "the File menu" offenes_menue
 taste c
-warte_auf "the message of a key found" zeigt_meldung "Schlüssel gefunden (Sicherheit über 99,99 %)."
+warte_auf "the message of a key found" zeigt_meldung "Der Schlüssel stimmt so gut wie sicher (über 99,99 %)."
 taste Return
 warte_auf "the message to close" keine_meldung
 

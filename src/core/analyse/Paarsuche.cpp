@@ -341,6 +341,7 @@ Paarbefund SucheMitPaaren(const std::vector<Zeichen>& zeichen,
     Paarbefund befund;
     std::vector<Kette>& ketten = befund.ketten;
     double gesamt = MinusUnendlich;
+    double keinText = MinusUnendlich;
     for (const Sprache sprache : sprachen) {
         const Sprachmodell& m = Sprachmodell::Fuer(sprache);
         const auto drehung = std::make_unique<Drehung>(Drehe(m));
@@ -356,6 +357,7 @@ Paarbefund SucheMitPaaren(const std::vector<Zeichen>& zeichen,
                       grund.nachBuchstabe[a] * m.Zufallspaar(0, Buchstaben + a);
         }
         zufall += grund.paareBuchstabe * m.Zufallspaar(0, 0);
+        keinText = LogSumme(keinText, Gewicht * zufall + grundvorwissen.zufall);
         gesamt = LogSumme(gesamt, Gewicht * zufall + grundvorwissen.zufall);
         for (const Zaehlung& z : zaehlungen) {
             Kette k = BildeKette(z, m, *drehung);
@@ -382,9 +384,10 @@ Paarbefund SucheMitPaaren(const std::vector<Zeichen>& zeichen,
         }
     }
     const auto periode = static_cast<std::size_t>(beste.periode - KleinstePeriode);
-    fund.Sicherheit = Sicherheit(
-        masse, gesamt,
-        LetzterPlatzPasst(zaehlungen[periode], Sprachmodell::Fuer(beste.sprache), beste.beste));
+    fund.LetzterPlatz =
+        LetzterPlatzPasst(zaehlungen[periode], Sprachmodell::Fuer(beste.sprache), beste.beste);
+    fund.KeinText = std::exp(keinText - gesamt);
+    fund.Sicherheit = Sicherheit(masse, gesamt, fund.LetzterPlatz);
     fund.Ergebnis = Ergebnis(beste.belegt, fund.Sicherheit);
     return befund;
 }

@@ -44,6 +44,11 @@ struct Fund
     // Which step decided: 1 the pair chain, 2 the chain of letter triples, 3 the runs of four
     // weighed over the triple chain's best keys.
     int Schritt = 1;
+    // Why a key may fall short, for telling the user the likely cause: the probability that the
+    // text is no text of these languages under any key of ours, and that the last slot of the
+    // best key shifts by 0 rather than as another cipher would shift it.
+    double KeinText = 0;
+    double LetzterPlatz = 1;
 };
 
 // Gives the words a key word is likely to be, or none; asked only when the first step of the

@@ -380,9 +380,9 @@ Fund SucheMitVierern(const Ausschnitt& text, std::span<const Ausgangspunkt> punk
     const std::vector<bool>& belegt = punkte[beste.suche].belegt;
     const Zeile andere = AndereSchluessel(
         wortschatz, beste.v, static_cast<int>(std::count(belegt.begin(), belegt.end(), true)));
-    fund.Sicherheit =
-        Sicherheit(masse, gesamt,
-                   LetzterPlatzPasstVierer(*bewertungen[beste.suche], beste.v, andere), keinText);
+    fund.LetzterPlatz = LetzterPlatzPasstVierer(*bewertungen[beste.suche], beste.v, andere);
+    fund.KeinText = keinText;
+    fund.Sicherheit = Sicherheit(masse, gesamt, fund.LetzterPlatz, keinText);
     fund.Ergebnis = fund.Sicherheit >= Schwelle ? Ausgang::Gefunden : Ausgang::Unsicher;
     return fund;
 }

@@ -37,8 +37,13 @@ public:
     // What a user should know about that key word: that the text is not encrypted, that the
     // key word is a word, or that any key letter serves.
     std::string Hinweis();
-    // "Kein Schlüssel gefunden: " and why, for a search that found none.
+    // How sure the search is of its key or best guess, in words and as a figure.
+    std::string Gewissheit() const;
+    // "Kein Schlüssel gefunden: " and why, for a search without a key to propose.
     std::string Grund(Suchumfang umfang = Suchumfang::GanzerText) const;
+    // The one likely cause the search can tell why its best guess is not sure:
+    // too few letters, no text of the languages searched, or another cipher.
+    std::string Ursache() const;
 
 private:
     std::vector<analyse::Sprache> m_Sprachen;

@@ -579,11 +579,11 @@ void frmHaupt::mnuSuchen_Click()
         trageEin();
         m_Plattform.ZeigeMeldung(
             this,
-            QStringLiteral("Schlüssel gefunden (Sicherheit %1).\n\n%2\nSprache des Textes: "
-                           "%3\n\n%4\n\nSchlüsselwort und Zusatzschlüssel sind eingetragen; "
-                           "„Entschlüsseln“ macht den Text lesbar.")
-                .arg(QString::fromStdString(Prozent(finder.Fund().Sicherheit)), schluessel,
-                     QString::fromLatin1(Sprachname(finder.Fund().Textsprache)),
+            QStringLiteral("Schlüssel gefunden.\n\n%1\nSprache des Textes: %2\n\n%3\n%4\n\n"
+                           "Schlüsselwort und Zusatzschlüssel sind eingetragen. Mit Strg+E "
+                           "(Entschlüsseln) wird der Text lesbar.")
+                .arg(schluessel, QString::fromLatin1(Sprachname(finder.Fund().Textsprache)),
+                     QString::fromStdString(finder.Gewissheit()),
                      QString::fromStdString(finder.Hinweis())),
             Stil::Information, ProgrammName);
         Text1->setFocus();
@@ -592,9 +592,10 @@ void frmHaupt::mnuSuchen_Click()
     // A guess may be wrong: the fields keep what the user typed unless the user says so.
     const Antwort antwort = m_Plattform.ZeigeMeldung(
         this,
-        QString::fromStdString(finder.Grund()) +
-            QStringLiteral("\n\nDer beste Vorschlag:\n%1\n\nSoll er eingetragen werden?")
-                .arg(schluessel),
+        QStringLiteral("Der Schlüssel ist nicht sicher.\n\nDer beste Vorschlag:\n%1\n%2\n\n"
+                       "Wahrscheinlicher Grund: %3\n\nSoll der Vorschlag eingetragen werden?")
+            .arg(schluessel, QString::fromStdString(finder.Gewissheit()),
+                 QString::fromStdString(finder.Ursache())),
         Stil::JaNeinAusrufezeichenNein, ProgrammName);
     if (antwort == Antwort::Ja) {
         trageEin();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +53,31 @@ QByteArray Zufallsbuchstaben()
     return text;
 }
 
+// A few words, enciphered: too few letters for a key of ten letters to be sure.
+const QString KurzerBrief = u"Treffen wir uns morgen um acht am Bahnhof."_s;
+
+// Prose under a Vigenère square whose every shift moves its letter, the last slot too: a
+// cipher, but not Velmora's.
+QByteArray UnterVigenere(const QString& text)
+{
+    const int schiebe[] = {3, 17, 8, 22, 11};
+    QByteArray aus = text.toLatin1();
+    for (qsizetype i = 0; i < aus.size(); ++i) {
+        const char c = aus[i];
+        const char basis = c >= 'a' && c <= 'z' ? 'a' : c >= 'A' && c <= 'Z' ? 'A' : 0;
+        if (basis != 0) {
+            aus[i] = static_cast<char>(basis + (c - basis + schiebe[i % 5]) % 26);
+        }
+    }
+    return aus;
+}
+
 enum class Fall { Gefunden, UnsicherJa, UnsicherNein, Leer, OhneBuchstaben };
+
+const QString KeineSprache =
+    u"Mit keinem Schlüssel wird daraus ein deutscher oder englischer Text."_s;
+const QString AndereChiffre =
+    u"Der Text ist wohl nicht mit Velmora verschlüsselt, sondern mit einem anderen Verfahren."_s;
 
 const QString AlterSchluessel = u"ALT"_s;
 const char AlterBuchstabe = 'Q';
@@ -96,14 +121,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wort"); // empty: the text stays as it is
         QTest::addColumn<char>("buchstabe");
         QTest::addColumn<Fall>("fall");
+        QTest::addColumn<QString>("grund"); // the likely cause an unsure search names
         const auto w1252 = Kodierung::Windows1252;
+        const QString zuKurz = u"Der Text ist zu kurz: 34 Buchstaben reichen nicht, um den "
+                               u"Schlüssel sicher zu bestimmen."_s;
         // clang-format off
-        QTest::newRow("found: German, Windows-1252") << Deutsch.toLatin1()   << w1252 << u"WINTER"_s  << 'M' << Fall::Gefunden;
-        QTest::newRow("found: English, UTF-8")       << Englisch.toUtf8()    << Kodierung::Utf8 << u"LANTERN"_s << 'C' << Fall::Gefunden;
-        QTest::newRow("unsure: Yes takes the guess") << Zufallsbuchstaben()  << w1252 << u""_s << 'A' << Fall::UnsicherJa;
-        QTest::newRow("unsure: No keeps the fields") << Zufallsbuchstaben()  << w1252 << u""_s << 'A' << Fall::UnsicherNein;
-        QTest::newRow("empty text")                  << QByteArray()         << w1252 << u""_s << 'A' << Fall::Leer;
-        QTest::newRow("no letters")                  << "12 345,67 -- 89!\r\n"_ba << w1252 << u""_s << 'A' << Fall::OhneBuchstaben;
+        QTest::newRow("found: German, Windows-1252") << Deutsch.toLatin1()   << w1252 << u"WINTER"_s  << 'M' << Fall::Gefunden << u""_s;
+        QTest::newRow("found: English, UTF-8")       << Englisch.toUtf8()    << Kodierung::Utf8 << u"LANTERN"_s << 'C' << Fall::Gefunden << u""_s;
+        QTest::newRow("unsure: Yes takes the guess") << Zufallsbuchstaben()  << w1252 << u""_s << 'A' << Fall::UnsicherJa << KeineSprache;
+        QTest::newRow("unsure: No keeps the fields") << Zufallsbuchstaben()  << w1252 << u""_s << 'A' << Fall::UnsicherNein << KeineSprache;
+        QTest::newRow("unsure: too few letters")     << KurzerBrief.toLatin1() << w1252 << u"QXWVBRTZ"_s << 'K' << Fall::UnsicherNein << zuKurz;
+        QTest::newRow("unsure: another cipher")      << UnterVigenere(Deutsch) << w1252 << u""_s << 'A' << Fall::UnsicherNein << AndereChiffre;
+        QTest::newRow("empty text")                  << QByteArray()         << w1252 << u""_s << 'A' << Fall::Leer << u""_s;
+        QTest::newRow("no letters")                  << "12 345,67 -- 89!\r\n"_ba << w1252 << u""_s << 'A' << Fall::OhneBuchstaben << u""_s;
         // clang-format on
     }
 
@@ -114,6 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, wort);
         QFETCH(char, buchstabe);
         QFETCH(Fall, fall);
+        QFETCH(QString, grund);
 
         const std::string klartext = klar.toStdString();
         const std::string geheim =
@@ -158,25 +189,41 @@ private Q_SLOTS:
         switch (fall) {
         case Fall::Gefunden:
             QCOMPARE(meldung.Stil, Stil::Information);
-            QVERIFY2(meldung.Text.startsWith(u"Schlüssel gefunden (Sicherheit "_s),
+            QVERIFY2(meldung.Text.startsWith(u"Schlüssel gefunden.\n\n"_s + Felder() + u"\n"_s),
                      qPrintable(meldung.Text));
-            QVERIFY2(meldung.Text.contains(Felder()), qPrintable(meldung.Text));
+            QVERIFY2(meldung.Text.contains(
+                         u"\nDer Schlüssel stimmt so gut wie sicher (über 99,99 %).\n"_s),
+                     qPrintable(meldung.Text));
+            QVERIFY2(
+                meldung.Text.endsWith(u"\n\nSchlüsselwort und Zusatzschlüssel sind eingetragen. "
+                                      u"Mit Strg+E (Entschlüsseln) wird der Text lesbar."_s),
+                qPrintable(meldung.Text));
+            QVERIFY2(!meldung.Text.contains(u"Wörterliste"_s), qPrintable(meldung.Text));
             // Any rotation of key word and letter serves; the text must come back whole.
             F().cmdDecode->click();
             QCOMPARE(F().Text1->DokumentBytes(), klartext);
             QCOMPARE(P().Meldungen.size(), 1);
             break;
         case Fall::UnsicherJa:
-        case Fall::UnsicherNein:
+        case Fall::UnsicherNein: {
             QCOMPARE(meldung.Stil, Stil::JaNeinAusrufezeichenNein);
-            QVERIFY2(meldung.Text.startsWith(u"Kein Schlüssel gefunden: Der beste Schlüssel ist "
-                                             u"nur zu "_s),
+            QVERIFY2(meldung.Text.startsWith(u"Der Schlüssel ist nicht sicher.\n\nDer beste "
+                                             u"Vorschlag:\nSchlüsselwort: "_s),
                      qPrintable(meldung.Text));
             if (fall == Fall::UnsicherJa) {
-                QVERIFY2(meldung.Text.contains(u"Der beste Vorschlag:\n"_s + Felder()),
+                QVERIFY2(meldung.Text.contains(u"Der beste Vorschlag:\n"_s + Felder() + u"\n"_s),
                          qPrintable(meldung.Text));
             }
+            // The guess with its figure in words, then the one cause that fits this text.
+            static const QRegularExpression gewissheit(
+                u"\nDer Vorschlag stimmt (wohl, aber nicht sicher|vielleicht|eher nicht) "
+                u"\\(\\d+,\\d\\d %\\)\\.\n\nWahrscheinlicher Grund: "_s);
+            QVERIFY2(meldung.Text.contains(gewissheit), qPrintable(meldung.Text));
+            QVERIFY2(meldung.Text.endsWith(u"Wahrscheinlicher Grund: "_s + grund +
+                                           u"\n\nSoll der Vorschlag eingetragen werden?"_s),
+                     qPrintable(meldung.Text));
             break;
+        }
         case Fall::Leer:
             QCOMPARE(meldung.Stil, Stil::Ausrufezeichen);
             QCOMPARE(meldung.Text, u"Sie müssen eine Datei laden!"_s);
