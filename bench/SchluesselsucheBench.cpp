@@ -1,6 +1,7 @@
 // Success rates of the key search on real prose, for bench/find-key-bench.sh.
 //
 //   velmora_bench_findkey TEXT de|en NAME SEED KEYS LENGTH... [--words LIST] [--foreign]
+//                         [--letters-only] [--dump DIR]
 //
 // TEXT is Windows-1252 prose. For every LENGTH, KEYS times: a random stretch of TEXT, a
 // random key word of 1 to 10 letters and a random key letter, encrypted by the cipher; a
@@ -13,6 +14,12 @@
 // a Vigenère square of 2 to 11 random shifts, which shifts the last slot too. A key reported
 // for them is wrong unless the square's last shift happens to be 0; each is listed with the kind
 // of text (a square with its period), how sure the search was and which step reported it.
+// With --letters-only, TEXT is first reduced to its letters in upper case (umlauts as AE, OE,
+// UE, ß as SS), as the classic breakers of the Vigenère cipher take their input, and LENGTH
+// counts letters. With --dump DIR, every random-key try is written to DIR as N.cry (the
+// ciphertext), N.txt (the plain text) and one line in DIR/ours.tsv (length, key word length,
+// outcome and whether the best guess was exact), so that another breaker can be run on the same
+// texts. Each length also gets a line per period (2 to 11): which key lengths the search misses.
 #include "core/analyse/Schluesselsuche.h"
 #include "core/analyse/Woerterbuch.h"
 #include "core/cipher/SichereChiffre.h"
@@ -52,10 +59,13 @@ struct Versuch
 };
 
 Versuch Pruefe(const std::string& klar, const std::string& wort, char buchstabe,
-               const Wortschatz& wortschatz)
+               const Wortschatz& wortschatz, std::string* geheimtext = nullptr)
 {
     Schluessel schluessel;
     const std::string geheim = VerschluesseleSicher(schluessel, klar, wort, buchstabe);
+    if (geheimtext != nullptr) {
+        *geheimtext = geheim;
+    }
     Versuch v;
     v.fund = SucheSchluessel(geheim, BeideSprachen, [&] { return &wortschatz; });
     v.gefunden = v.fund.Ergebnis == Ausgang::Gefunden;
@@ -94,6 +104,8 @@ struct Zaehler
 {
     int versuche = 0;
     int erfolg = 0;
+    std::array<int, MaxSchluesselwort + 1> versucheJeLaenge{};
+    std::array<int, MaxSchluesselwort + 1> erfolgJeLaenge{};
     int falsch = 0;
     int unsicher = 0;
     int unsicherExakt = 0;
@@ -107,10 +119,12 @@ struct Zaehler
     void Zaehle(const Versuch& v, std::size_t wortLaenge)
     {
         ++versuche;
+        ++versucheJeLaenge[wortLaenge];
         vertieft += v.fund.Vertieft ? 1 : 0;
         dritter += v.fund.Schritt == 3 ? 1 : 0;
         if (v.gefunden && v.exakt) {
             ++erfolg;
+            ++erfolgJeLaenge[wortLaenge];
             return;
         }
         ++fehlerJeLaenge[wortLaenge];
@@ -124,9 +138,11 @@ struct Zaehler
     void Drucke(const std::string& name, std::size_t laenge, const char* art, bool woerter) const
     {
         std::printf("%-14s %5zu chars, %d %s: exact %6.2f %%   reported but wrong %d (%.2f %%)   "
-                    "no confident key %d (best guess exact %d)   second step %d   third step %d",
+                    "no confident key %d (best guess exact %d)   best guess exact overall %6.2f %%"
+                    "   second step %d   third step %d",
                     name.c_str(), laenge, versuche, art, 100.0 * erfolg / versuche, falsch,
-                    100.0 * falsch / versuche, unsicher, unsicherExakt, vertieft, dritter);
+                    100.0 * falsch / versuche, unsicher, unsicherExakt,
+                    100.0 * (erfolg + unsicherExakt) / versuche, vertieft, dritter);
         if (woerter) {
             std::printf("   the original key word and letter %6.2f %%",
                         100.0 * wortGleich / versuche);
@@ -141,16 +157,70 @@ struct Zaehler
                 std::printf(" %.4f (step %d)", sicherheit, schritt);
             }
         }
-        std::printf("\n");
+        std::printf("\n%-14s %5zu chars, %s, exact by period 2..11:", name.c_str(), laenge, art);
+        for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
+            if (versucheJeLaenge[l] == 0) {
+                std::printf("  -");
+            } else {
+                std::printf(" %5.1f", 100.0 * erfolgJeLaenge[l] / versucheJeLaenge[l]);
+            }
+        }
+        std::printf("  (tries");
+        for (std::size_t l = 1; l <= MaxSchluesselwort; ++l) {
+            std::printf(" %d", versucheJeLaenge[l]);
+        }
+        std::printf(")\n");
         std::fflush(stdout);
     }
 };
+
+// The letters of a Windows-1252 text in upper case, umlauts and ß spelt out.
+std::string NurBuchstaben(const std::string& text)
+{
+    std::string aus;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 'a' && b <= 'z') {
+            aus += static_cast<char>(b - 'a' + 'A');
+        } else if (b >= 'A' && b <= 'Z') {
+            aus += c;
+        } else if (b == 0xE4 || b == 0xC4) {
+            aus += "AE";
+        } else if (b == 0xF6 || b == 0xD6) {
+            aus += "OE";
+        } else if (b == 0xFC || b == 0xDC) {
+            aus += "UE";
+        } else if (b == 0xDF) {
+            aus += "SS";
+        }
+    }
+    return aus;
+}
+
+void SchreibeDatei(const std::string& pfad, const std::string& inhalt)
+{
+    std::ofstream datei(pfad, std::ios::binary);
+    datei << inhalt;
+    if (!datei) {
+        std::fprintf(stderr, "cannot write %s\n", pfad.c_str());
+        std::exit(2);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> argumente(argv + 1, argv + argc);
+    std::string ablage;
+    if (argumente.size() >= 2 && argumente[argumente.size() - 2] == "--dump") {
+        ablage = argumente.back();
+        argumente.resize(argumente.size() - 2);
+    }
+    const bool nurBuchstaben = !argumente.empty() && argumente.back() == "--letters-only";
+    if (nurBuchstaben) {
+        argumente.pop_back();
+    }
     const bool fremde = !argumente.empty() && argumente.back() == "--foreign";
     if (fremde) {
         argumente.pop_back();
@@ -162,11 +232,21 @@ int main(int argc, char** argv)
     }
     if (argumente.size() < 6) {
         std::fputs("usage: velmora_bench_findkey TEXT de|en NAME SEED KEYS LENGTH... "
-                   "[--words LIST] [--foreign]\n",
+                   "[--words LIST] [--foreign] [--letters-only] [--dump DIR]\n",
                    stderr);
         return 2;
     }
-    const std::string text = Lies(argumente[0].c_str());
+    const std::string text =
+        nurBuchstaben ? NurBuchstaben(Lies(argumente[0].c_str())) : Lies(argumente[0].c_str());
+    std::FILE* unsere = nullptr;
+    if (!ablage.empty()) {
+        unsere = std::fopen((ablage + "/ours.tsv").c_str(), "w");
+        if (unsere == nullptr) {
+            std::fprintf(stderr, "cannot write %s/ours.tsv\n", ablage.c_str());
+            return 2;
+        }
+    }
+    int abgelegt = 0;
     const Sprache sprache = argumente[1] == "de" ? Sprache::Deutsch : Sprache::Englisch;
     const std::string& name = argumente[2];
     std::mt19937_64 zufall(std::stoull(argumente[3]));
@@ -209,7 +289,17 @@ int main(int argc, char** argv)
                 c = static_cast<char>('A' + buchstabe(zufall));
             }
             const char b = static_cast<char>('A' + buchstabe(zufall));
-            zufallsSchluessel.Zaehle(Pruefe(klar, wort, b, wortschatz), wort.size());
+            std::string geheim;
+            const Versuch ergebnis = Pruefe(klar, wort, b, wortschatz, &geheim);
+            zufallsSchluessel.Zaehle(ergebnis, wort.size());
+            if (unsere != nullptr) {
+                const std::string stamm = ablage + "/" + std::to_string(abgelegt);
+                SchreibeDatei(stamm + ".cry", geheim);
+                SchreibeDatei(stamm + ".txt", klar);
+                std::fprintf(unsere, "%d\t%zu\t%zu\t%s\t%d\n", abgelegt, laenge, wort.size(),
+                             ergebnis.gefunden ? "found" : "unsure", ergebnis.exakt ? 1 : 0);
+                ++abgelegt;
+            }
         }
         zufallsSchluessel.Drucke(name, laenge, "random keys", false);
         if (woerter.empty()) {
@@ -284,6 +374,9 @@ int main(int argc, char** argv)
                         berichte.empty() ? "" : "   reported:", berichte.c_str());
             std::fflush(stdout);
         }
+    }
+    if (unsere != nullptr) {
+        std::fclose(unsere);
     }
     return 0;
 }
