@@ -1,6 +1,8 @@
 #include "cli/Eingabe.h"
 
 #include "cli/Abbruch.h"
+#include "cli/Argumente.h"
+#include "core/dokument/NeueFassung.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,6 +48,18 @@ Eingabe::Eingabe(std::string pfad) : m_Pfad(std::move(pfad))
     }
     if (S_ISREG(info.st_mode)) {
         ::posix_fadvise(m_Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    // An interrupted save left what its user meant the file to be beside it: ciphering the
+    // file as it is would carry on with the wrong bytes.
+    if (m_Eigen && S_ISREG(info.st_mode)) {
+        if (const auto fassung = FindeNeueFassung(m_Pfad)) {
+            ::close(m_Fd);
+            throw Abbruch(EinAusgabeFehler,
+                          Name(m_Pfad) + ": daneben liegt eine neuere, vollständige Fassung " +
+                              ZitatGanz(*fassung) +
+                              " aus einem abgebrochenen Speichern; diese bitte erst prüfen und "
+                              "umbenennen oder löschen");
+        }
     }
 }
 

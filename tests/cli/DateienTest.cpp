@@ -242,3 +242,25 @@ TEST_F(CliFiles, TerminationRemovesTheTemporaryFile)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     ErwarteUnberuehrt();
 }
+
+// A save of the input that was cut short left its complete new version beside it: ciphering
+// the input as it is would go on with bytes its user meant to replace.
+TEST_F(CliFiles, AnInputWithANewerVersionBesideItIsRefused)
+{
+    LegeAn(ordner / "ein.txt.velmora-neu", "Treffpunkt 9 Uhr, Gleis 5.\r\n");
+    const timespec zeiten[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (ordner / "ein.txt").c_str(), zeiten, 0), 0);
+    for (const bool anOrt : {false, true}) {
+        const Ergebnis ergebnis =
+            Starte({.argumente = anOrt ? Verschluessele({"-i", ordner / "ein.txt"})
+                                       : Verschluessele({ordner / "ein.txt", ordner / "aus.cry"})});
+        EXPECT_EQ(ergebnis.status, 1);
+        EXPECT_EQ(ergebnis.fehler, "velmora-cli: Eingabe „" + (ordner / "ein.txt") +
+                                       "“: daneben liegt eine neuere, vollständige Fassung „" +
+                                       (ordner / "ein.txt.velmora-neu") +
+                                       "“ aus einem abgebrochenen Speichern; diese bitte erst "
+                                       "prüfen und umbenennen oder löschen\n");
+        EXPECT_EQ(Inhalt(ordner / "ein.txt"), Klar);
+        ErwarteUnberuehrt({"ein.txt.velmora-neu"});
+    }
+}

@@ -110,7 +110,7 @@ TEST_P(SavedFile, KeepsOwnerGroupModeAndOtherNames)
         EXPECT_EQ(Inhalt(*this / "zweiter-name.cry"), Erwartet(Klar));
     }
     for (const auto& e : std::filesystem::directory_iterator(m_Pfad)) {
-        EXPECT_FALSE(e.path().filename().string().starts_with(".velmora-cli-")) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".velmora-"), std::string::npos) << e.path();
     }
 }
 

@@ -271,7 +271,8 @@ bool TempOrdner::WarteAufTemp(pid_t kind) const
         std::error_code fehler;
         for (const auto& fd : std::filesystem::directory_iterator(fds, fehler)) {
             const std::string ziel = std::filesystem::read_symlink(fd.path(), fehler).string();
-            if (ziel.starts_with(m_Pfad + "/#") || ziel.starts_with(m_Pfad + "/.velmora-")) {
+            if (ziel.starts_with(m_Pfad + "/#") ||
+                (ziel.starts_with(m_Pfad + "/.") && ziel.find(".velmora-") != std::string::npos)) {
                 return true;
             }
         }

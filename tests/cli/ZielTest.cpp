@@ -16,7 +16,7 @@ std::vector<std::string> Reste(const TempOrdner& ordner)
 {
     std::vector<std::string> reste;
     for (const auto& e : std::filesystem::recursive_directory_iterator(ordner.Pfad())) {
-        if (e.path().filename().string().starts_with(".velmora-cli-")) {
+        if (e.path().filename().string().find(".velmora-") != std::string::npos) {
             reste.push_back(e.path().string());
         }
     }

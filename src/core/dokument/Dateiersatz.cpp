@@ -1,13 +1,18 @@
 #include "core/dokument/Dateiersatz.h"
 
+#include "core/dokument/NeueFassung.h"
 #include "core/dokument/Pfad.h"
 #include "core/dokument/Signale.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -128,16 +133,78 @@ bool KannNichtHalten(int fehler)
     return fehler == EPERM || fehler == ENOSYS || fehler == EOPNOTSUPP || fehler == ENOTSUP;
 }
 
-std::string Zufallsname(const std::string& ordner)
+// A hidden name beside the target for a new file that is not complete yet, with six Xs for
+// mkostemp: ".brief.txt.velmora-XXXXXX", so that whoever finds one knows whose it was.
+std::string Tempmuster(const std::string& ziel)
+{
+    const std::string ordner = Ordner(ziel);
+    const auto schnitt = ziel.rfind('/');
+    const std::string name = schnitt == std::string::npos ? ziel : ziel.substr(schnitt + 1);
+    constexpr std::string_view Endung = ".velmora-XXXXXX";
+    if (1 + name.size() + Endung.size() > NAME_MAX) {
+        return ordner + "/.velmora-XXXXXX";
+    }
+    return ordner + "/." + name + std::string(Endung);
+}
+
+std::string Zufallsname(const std::string& ziel)
 {
     static std::minstd_rand zufall{std::random_device{}()};
     static constexpr char Zeichen[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = ordner + "/.velmora-";
-    for (int i = 0; i < 6; ++i) {
-        name += Zeichen[zufall() % (sizeof Zeichen - 1)];
+    std::string name = Tempmuster(ziel);
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+        name[i] = Zeichen[zufall() % (sizeof Zeichen - 1)];
     }
     return name;
+}
+
+// Removes the unfinished new files of this target that saves killed on a file system without
+// unnamed files left behind: the user's own, which no living writer holds its lock on.
+void RaeumeVerwaisteAuf(const std::string& ziel)
+{
+    const std::string muster = Tempmuster(ziel);
+    const auto schnitt = muster.rfind('/');
+    const std::string anfang = muster.substr(schnitt + 1, muster.size() - schnitt - 7);
+    DIR* ordner = ::opendir(muster.substr(0, schnitt).c_str());
+    if (ordner == nullptr) {
+        return;
+    }
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        const std::string_view name = eintrag->d_name;
+        if (name.size() != anfang.size() + 6 || !name.starts_with(anfang)) {
+            continue;
+        }
+        const std::string pfad = muster.substr(0, schnitt + 1) + std::string(name);
+        const int fd = Oeffne(pfad, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info
+        {
+        };
+        struct stat jetzt
+        {
+        };
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 &&
+            jetzt.st_ino == info.st_ino && jetzt.st_dev == info.st_dev) {
+            ::unlink(pfad.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(ordner);
+}
+
+// While the target is rewritten, the new version's time stays ahead of the target's, so that
+// a version left by a kill counts as the newer one: ahead by more than a piece takes to write,
+// even to a slow stick.
+void HalteNeuer(int fd)
+{
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    const timespec zeiten[2] = {{0, UTIME_OMIT}, {jetzt.tv_sec + 10, jetzt.tv_nsec}};
+    ::futimens(fd, zeiten);
 }
 
 } // namespace
@@ -226,8 +293,9 @@ bool Dateiersatz::LegeNeueDateiAn()
         m_Eigen = true;
         m_Unbenannt = true;
     } else {
+        RaeumeVerwaisteAuf(m_Ziel);
         const Sperre sperre;
-        std::string muster = ordner + "/.velmora-XXXXXX";
+        std::string muster = Tempmuster(m_Ziel);
         fd = ::mkostemp(muster.data(), O_CLOEXEC);
         if (fd < 0) {
             const int fehler = errno;
@@ -238,6 +306,8 @@ bool Dateiersatz::LegeNeueDateiAn()
             }
             throw FehlerAusErrno(fehler, m_Pfad, Schritt::Anlegen);
         }
+        // Held while this writer lives, so that the next save knows it from a killed one's.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         m_Fd = fd;
         m_Eigen = true;
         m_Name = std::move(muster);
@@ -372,18 +442,30 @@ void Dateiersatz::Schliesse()
     Verwirf();
 }
 
+// Gives the complete new file its visible name beside the target; a version an earlier
+// interrupted save left there is older than this one and makes room for it. A file that is
+// still unnamed gets it by a link; one with a hidden name is renamed.
 std::string Dateiersatz::BenenneNeueDatei()
 {
     const std::string quelle = "/proc/self/fd/" + std::to_string(m_Fd);
+    const auto benenne = [&](const std::string& name) {
+        return m_Unbenannt ? ::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(),
+                                      AT_SYMLINK_FOLLOW) == 0
+                           : ::rename(m_Name.c_str(), name.c_str()) == 0;
+    };
+    const std::string fassung = NameDerNeuenFassung(m_Ziel);
     for (int versuch = 0; versuch < 100; ++versuch) {
-        std::string name = Zufallsname(Ordner(m_Ziel));
-        if (::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        std::string name = fassung.empty() || versuch >= 3 ? Zufallsname(m_Ziel) : fassung;
+        if (benenne(name)) {
             m_Unbenannt = false;
             MeldeTemp(name);
             return name;
         }
         if (errno != EEXIST) {
             return {};
+        }
+        if (name == fassung) {
+            ::unlink(fassung.c_str());
         }
     }
     errno = EEXIST;
@@ -428,8 +510,9 @@ void Dateiersatz::KopiereAnOrt()
         Scheitere(ENOSPC, Schritt::Schreiben);
     }
     const Sperre sperre;
-    if (m_Unbenannt) {
-        m_Name = BenenneNeueDatei();
+    // Named where a kill would not find it: a user is told about the visible name only.
+    if (std::string name = BenenneNeueDatei(); !name.empty()) {
+        m_Name = std::move(name);
     }
     constexpr std::size_t Stueck = 1 << 20;
     const auto puffer = std::make_unique_for_overwrite<char[]>(Stueck);
@@ -443,6 +526,7 @@ void Dateiersatz::KopiereAnOrt()
             fehler = gelesen < 0 ? errno : EIO;
             break;
         }
+        HalteNeuer(m_Fd);
         if (!SchreibeAlles(m_AltFd, puffer.get(), static_cast<std::size_t>(gelesen), &pos)) {
             fehler = errno;
             break;

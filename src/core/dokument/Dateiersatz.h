@@ -10,15 +10,39 @@
 
 namespace velmora {
 
-// The one way both tools write a file: the bytes go to a new file beside the target, unnamed
-// until it is complete where the file system allows, which takes the target's place only when
-// everything is written and synced; until then an existing file keeps its content, and a
-// failure or a kill leaves nothing behind. The new file gets the old one's owner, group, mode,
-// ACL and extended attributes; where it cannot (no right to give files away, an attribute the
-// file system will not set), or where a new file would split the target from its other hard
-// links or the folder will not let it take the old one's place, the complete new file is
-// copied into the target itself, with the ending signals held back and, until the copy is
-// done, the new content kept under a name of its own beside it.
+// The one way both tools write a file. Which way the bytes go, and what a failure or a kill
+// leaves behind:
+//
+//   target                              way          a failure leaves    a kill -9 leaves
+//   ----------------------------------  -----------  ------------------  ---------------------
+//   none yet, or a regular file that    Ersetzen     the old file        the old file, or the
+//   a new file can stand in for                                          new one; in the
+//                                                                        instant between naming
+//                                                                        and renaming also
+//                                                                        "<target>.velmora-neu"
+//   the same where the file system has  Ersetzen     the old file        the same, and while
+//   no unnamed files (FAT, no /proc)                                     the bytes are written
+//                                                                        a hidden, unfinished
+//                                                                        ".<target>.velmora-*"
+//   a file with further hard links, an  AnOrt        the old file, or    the old or new file,
+//   owner, group, mode or attribute a                one partly new      or one partly new,
+//   new file cannot keep, or a folder                beside the named    with the complete new
+//   that refuses the rename (sticky)                 complete version    version beside it as
+//                                                                        "<target>.velmora-neu"
+//   no room or right for a new file     AnOrtAus-    the old file (its   new bytes followed by
+//   beside it (AnOrtOhneNeueDatei)      Speicher     bytes put back)     the old tail
+//   a device or pipe (Geraete), a       Direkt       what was written    what was written
+//   descriptor of the process
+//   (Deskriptoren)
+//
+// Ersetzen: the bytes go to a new file beside the target, unnamed until it is complete where
+// the file system allows (O_TMPFILE), which takes the target's place by rename only when
+// everything is written and synced; it gets the old file's owner, group, mode, ACL and
+// extended attributes first. A mode or owner the file system cannot hold at all (FAT, through
+// FUSE or the kernel) is no failure where the new file shows the old one's anyway.
+// AnOrt: the complete, synced new file is copied into the target itself with the ending
+// signals held back; until the copy is done it keeps the visible name "<target>.velmora-neu"
+// and a time ahead of the target's, so that FindeNeueFassung offers it after a kill.
 //
 // A symbolic link is followed to its target (created where missing), except another user's
 // link in a world-writable sticky folder. Throws DateiFehler with the step that failed.
