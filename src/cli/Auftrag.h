@@ -3,6 +3,7 @@
 #include "cli/Kodierung.h"
 #include "core/cipher/SichereChiffre.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,7 +18,7 @@ struct Auftrag
     bool Einfach = false;
     std::string Schluesselwort; // upper case, 1 to 10 letters, for the secure cipher
     char Buchstabe = 'A';
-    velmora::Kodierung Kodierung = velmora::Kodierung::Windows1252;
+    std::optional<velmora::Kodierung> Kodierung; // none: as the window would open the input
     std::string Eingabe = "-";
     std::string Ausgabe = "-";
     // --in-place: the result replaces Eingabe, which is also Ausgabe.

@@ -4,6 +4,7 @@
 #include "cli/Argumente.h"
 #include "core/dokument/NeueFassung.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,25 @@ std::size_t Eingabe::Lies(char* ziel, std::size_t anzahl)
                           Name(m_Pfad) + " kann nicht gelesen werden: " + Grund(fehler));
         }
     }
+}
+
+std::string Eingabe::LiesAnfang(std::size_t hoechstens)
+{
+    std::string text;
+    std::size_t gelesen = 0;
+    while (gelesen < hoechstens) {
+        // Grown as it fills, so that a short input takes little memory.
+        if (gelesen == text.size()) {
+            text.resize(std::min(hoechstens, std::max<std::size_t>(64 * 1024, 2 * gelesen)));
+        }
+        const std::size_t n = Lies(text.data() + gelesen, text.size() - gelesen);
+        if (n == 0) {
+            break;
+        }
+        gelesen += n;
+    }
+    text.resize(gelesen);
+    return text;
 }
 
 } // namespace velmora::cli

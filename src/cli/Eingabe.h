@@ -29,6 +29,9 @@ public:
 
     // Up to anzahl bytes; 0 at the end. Throws Abbruch on a read failure.
     std::size_t Lies(char* ziel, std::size_t anzahl);
+    // The next bytes up to hoechstens, fewer only where the input ends. Throws Abbruch on a
+    // read failure.
+    std::string LiesAnfang(std::size_t hoechstens);
 
 private:
     std::string m_Pfad;

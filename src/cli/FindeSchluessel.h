@@ -3,6 +3,7 @@
 #include "cli/Kodierung.h"
 #include "core/analyse/Sprachmodell.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ struct SuchAuftrag
 {
     bool Hilfe = false;
     std::vector<analyse::Sprache> Sprachen{analyse::Sprache::Deutsch, analyse::Sprache::Englisch};
-    velmora::Kodierung Kodierung = velmora::Kodierung::Windows1252;
+    std::optional<velmora::Kodierung> Kodierung; // none: as the window would open the input
     bool Entschluesseln = false;
     std::string Eingabe = "-";
     std::string Ausgabe = "-";

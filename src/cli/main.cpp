@@ -3,6 +3,7 @@
 #include "cli/Ausgabe.h"
 #include "cli/Eingabe.h"
 #include "cli/FindeSchluessel.h"
+#include "cli/Kodierung.h"
 
 #include "cli/Argumente.h"
 #include "core/dokument/Dokumentwandler.h"
@@ -23,9 +24,6 @@ namespace {
 
 void FuehreAus(const Auftrag& auftrag)
 {
-    Dokumentwandler wandler(auftrag.Kodierung,
-                            {auftrag.Einfach, auftrag.Schluesselwort, auftrag.Buchstabe},
-                            auftrag.Richtung);
     // Input first: a missing input leaves no output behind.
     Eingabe eingabe(auftrag.Eingabe);
     if (auftrag.AnOrt && !S_ISREG(eingabe.Info().st_mode)) {
@@ -37,6 +35,12 @@ void FuehreAus(const Auftrag& auftrag)
     if (!auftrag.AnOrt) {
         PruefeVerschieden(auftrag.Eingabe, eingabe, ausgabe);
     }
+    std::string anfang;
+    const Kodierung kodierung = WaehleKodierung(auftrag.Kodierung, eingabe, anfang);
+    Dokumentwandler wandler(kodierung, {auftrag.Einfach, auftrag.Schluesselwort, auftrag.Buchstabe},
+                            auftrag.Richtung);
+    const std::string_view vorweg = wandler.Wandle(anfang.data(), anfang.size());
+    ausgabe.Schreibe(vorweg.data(), vorweg.size());
     const auto puffer = std::make_unique_for_overwrite<char[]>(StueckGroesse);
     while (const std::size_t n = eingabe.Lies(puffer.get(), StueckGroesse)) {
         const std::string_view ergebnis = wandler.Wandle(puffer.get(), n);

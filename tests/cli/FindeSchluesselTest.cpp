@@ -387,11 +387,15 @@ TEST(NoConfidentKeyMessage, SuggestsUtf8ForAUtf8Text)
     SichererLauf lauf(schluessel, Richtung::Verschluesseln);
     const std::string geheim = WandleStellvertreter(
         klar, [&](char* daten, std::size_t anzahl) { lauf.Wandle(daten, anzahl); });
-    const Ergebnis ergebnis = Starte({.argumente = {"find-key"}, .eingabe = geheim});
+    const Ergebnis ergebnis =
+        Starte({.argumente = {"find-key", "--encoding", "windows-1252"}, .eingabe = geheim});
     EXPECT_EQ(ergebnis.status, 3) << ergebnis.aus;
     EXPECT_TRUE(
         ergebnis.aus.ends_with(" Der Text sieht nach UTF-8 aus: --encoding utf-8 versuchen.\n"))
         << ergebnis.aus;
+    // Without the option the text is read as the window opens it, and the key is found.
+    const Ergebnis vorgabe = Starte({.argumente = {"find-key"}, .eingabe = geheim});
+    EXPECT_EQ(vorgabe.status, 0) << vorgabe.fehler;
 }
 
 struct FalscherAufruf
@@ -432,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FindKeyArguments, testing::Values(
     FalscherAufruf{"language_empty", {"find-key", "--language="},
         "Option „--language“ hat einen leeren Wert (eine leere Variable?)"},
     FalscherAufruf{"unknown_encoding", {"find-key", "--encoding", "latin1"},
-        "Unbekannte Kodierung „latin1“: „windows-1252“ oder „utf-8“ erwartet"},
+        "Unbekannte Kodierung „latin1“: „auto“, „windows-1252“ oder „utf-8“ erwartet"},
     FalscherAufruf{"decrypt_twice", {"find-key", "--decrypt", "--decrypt"},
         "Option „--decrypt“ mehrfach angegeben"},
     FalscherAufruf{"output_without_decrypt", {"find-key", "-", "klar.txt"},

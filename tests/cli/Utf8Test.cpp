@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliUtf8, testing::Values(
 // clang-format on
 
 // Each character takes one key slot in UTF-8 and each byte one in Windows-1252; the spellings
-// of the encoding all mean one of the two. "B"/"A" shifts every other slot by one.
+// of the encoding all mean one of the two, and auto, the default, takes UTF-8 for this text.
+// "B"/"A" shifts every other slot by one.
 TEST(CliEncoding, SpellingsAndKeySlots)
 {
     const std::string klar = "K\u00fcsse 7\n";
@@ -96,7 +97,9 @@ TEST(CliEncoding, SpellingsAndKeySlots)
     const std::string ansi = "L\xC3\xBCste \xDE\n";
     // clang-format off
     const std::vector<std::pair<std::vector<std::string>, std::string>> faelle = {
-        {{},                                ansi},
+        {{},                                utf8},
+        {{"--encoding", "auto"},            utf8},
+        {{"--encoding=AUTO"},               utf8},
         {{"--encoding", "windows-1252"},    ansi},
         {{"--encoding", "Windows-1252"},    ansi},
         {{"--encoding", "cp1252"},          ansi},

@@ -51,20 +51,25 @@ Dokumentart ErkenneDokumentart(std::string_view bytes)
         art.Umbruch = Zeilenende::Lf;
     }
 
+    art.Zeichen = ErkenneKodierung(bytes);
+    art.MitBom = art.Zeichen == Kodierung::Utf8 && bytes.starts_with(Utf8Bom);
+    return art;
+}
+
+Kodierung ErkenneKodierung(std::string_view bytes, bool abgeschnitten)
+{
     // A byte order mark is itself a character of several bytes.
-    if (!SiehtAusWieUtf8(bytes)) {
-        return art;
+    if (!SiehtAusWieUtf8(bytes, abgeschnitten)) {
+        return Kodierung::Windows1252;
     }
     // A file that holds the stand-ins themselves could not tell them from what they stand
     // for; as Windows-1252 every byte of it survives.
     for (const std::string_view stellvertreter : StellvertreterUtf8) {
         if (bytes.find(stellvertreter) != std::string_view::npos) {
-            return art;
+            return Kodierung::Windows1252;
         }
     }
-    art.Zeichen = Kodierung::Utf8;
-    art.MitBom = bytes.starts_with(Utf8Bom);
-    return art;
+    return Kodierung::Utf8;
 }
 
 } // namespace velmora

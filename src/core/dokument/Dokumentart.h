@@ -28,6 +28,10 @@ std::string_view Zeilenumbruch(Zeilenende umbruch);
 // LF and no CR LF pair, else CR LF (also for a text without any line break).
 Dokumentart ErkenneDokumentart(std::string_view bytes);
 
+// The encoding part of ErkenneDokumentart alone. With abgeschnitten, the bytes are the start
+// of a longer text: a UTF-8 character cut off at their very end does not count against UTF-8.
+Kodierung ErkenneKodierung(std::string_view bytes, bool abgeschnitten = false);
+
 // Whether bytes read as UTF-8 with at least one character of several bytes; with
 // abgeschnitten, a character cut off at the very end (a window into a longer text) does not
 // count against it.
