@@ -384,6 +384,10 @@ private:
             if (nachricht) {
                 m_Nachricht = std::move(*gegeben);
                 antwort = &m_Nachricht;
+                // A new one is asked once; a try again for a key's sake uses it.
+                if (m_Neu) {
+                    m_Gehalten = &m_Nachricht;
+                }
             } else {
                 m_Schluessel = std::move(*gegeben);
                 antwort = &m_Schluessel;

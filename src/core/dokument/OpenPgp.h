@@ -97,6 +97,7 @@ struct Unterschrift
 
 struct OpenPgpKlartext
 {
+    // The plaintext; WischeAus it when done.
     std::string bytes;
     OpenPgpArt art;
     std::optional<Unterschrift> unterschrift;

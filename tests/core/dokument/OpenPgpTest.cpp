@@ -535,6 +535,21 @@ TEST_F(OpenPgpTest, ASigningKeysPassphraseIsAskedByItsName)
     ASSERT_TRUE(wieder.unterschrift);
     EXPECT_TRUE(wieder.unterschrift->Gueltig);
     EXPECT_EQ(wieder.unterschrift->Wer, "dora <dora@example.org>");
+
+    // A new passphrase for the text is asked once, however often the key's is. A new agent
+    // has forgotten the key's.
+    Sh("gpgconf --kill gpg-agent");
+    m_Fragen.clear();
+    auto art = OpenPgpArt::MitPassphrase(false);
+    art.unterzeichner = offen.art.unterzeichner;
+    AntworteNacheinander({"neu-pw", "falsch", "dora-pw"});
+    const auto mitPassphrase = Sichere(offen.bytes, art, nullptr, true);
+    ASSERT_EQ(Fragen(), 3);
+    EXPECT_TRUE(m_Fragen[0].Neu);
+    EXPECT_EQ(m_Fragen[0].Schluessel, "");
+    EXPECT_EQ(m_Fragen[2].Schluessel, "dora <dora@example.org>");
+    EXPECT_TRUE(m_Fragen[2].Wiederholt);
+    EXPECT_EQ(GpgD(mitPassphrase, "neu-pw"), offen.bytes);
 }
 
 // The key ID of the first subkey in gpg's --with-colons listing.
