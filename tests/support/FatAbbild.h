@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -20,13 +21,14 @@ class FatAbbild
 public:
     FatAbbild()
     {
-        const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        if (fuse < 0) {
-            m_Grund =
-                std::string("no FUSE on this machine (/dev/fuse: ") + std::strerror(errno) + ")";
+        // A user mounts through the set-user-ID fusermount, which opens the device as root.
+        struct stat fuse
+        {
+        };
+        if (::stat("/dev/fuse", &fuse) != 0 || !S_ISCHR(fuse.st_mode)) {
+            m_Grund = "no FUSE on this machine (no /dev/fuse)";
             return;
         }
-        ::close(fuse);
         const char* basis = std::getenv("TMPDIR");
         std::string muster = std::string(basis != nullptr && *basis != '\0' ? basis : "/tmp") +
                              "/velmora-fat.XXXXXX";

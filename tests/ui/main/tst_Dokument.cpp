@@ -1,7 +1,6 @@
 // The document commands New, Open, Save, Save As and Delete on real files in a temporary
 // folder, with the fake platform answering the file dialog and the questions.
 #include "AlleBytes.h"
-#include "FatAbbild.h"
 #include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
@@ -26,7 +25,6 @@
 #include <QToolButton>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -874,55 +872,6 @@ private Q_SLOTS:
         QCOMPARE(Lies(ziel), ja ? QByteArray(bytes, 'w') + "\r\n" : vorher);
         QCOMPARE(F().windowTitle(),
                  QStringLiteral("Velmora  - ") + (ja ? QFileInfo(ziel).fileName() : u"w.txt"_s));
-    }
-
-    // A USB stick: FAT keeps no owner or mode and its driver refuses to set them. Save and Save
-    // As write the bytes all the same and leave nothing beside them, and a later Save does not
-    // take FAT's coarse times or the numbers its driver hands out anew for a change.
-    void speichernAufFat_data()
-    {
-        QTest::addColumn<QString>("befehl");
-        QTest::addColumn<QString>("ziel");
-        QTest::addColumn<QStringList>("namen");
-        // clang-format off
-        QTest::newRow("Ctrl+S over the file")  << "speichere" << "brief.txt" << QStringList{u"alt.txt"_s, u"brief.txt"_s};
-        QTest::newRow("Save As a new file")    << "unter"     << "neu.txt"   << QStringList{u"alt.txt"_s, u"brief.txt"_s, u"neu.txt"_s};
-        QTest::newRow("Save As over a file")   << "unter"     << "alt.txt"   << QStringList{u"alt.txt"_s, u"brief.txt"_s};
-        // clang-format on
-    }
-
-    void speichernAufFat()
-    {
-        QFETCH(QString, befehl);
-        QFETCH(QString, ziel);
-        QFETCH(QStringList, namen);
-        test::FatAbbild fat;
-        if (!fat.Grund().empty()) {
-            QSKIP(fat.Grund().c_str());
-        }
-        const QString stick = QString::fromStdString(fat.Wurzel());
-        QVERIFY(Schreibe(stick + u"/brief.txt"_s, "Brief vom Stick\r\n"));
-        QVERIFY(Schreibe(stick + u"/alt.txt"_s, "ein alter, längerer Inhalt\r\n"));
-        QVERIFY(Schritt(u"oeffne "_s + stick + u"/brief.txt"_s));
-        QVERIFY(Schritt(u"verschluessele"_s));
-        QVERIFY(Schritt(befehl + (befehl == u"unter" ? u" "_s + stick + u'/' + ziel : QString())));
-
-        QCOMPARE(Meldungen(), QStringList());
-        const QByteArray erwartet = Bytes(F().Text1->DokumentBytes()) + "\r\n";
-        QCOMPARE(Lies(stick + u'/' + ziel), erwartet);
-        QCOMPARE(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                       QDir::Name),
-                 namen);
-
-        ::sync();
-        if (std::FILE* caches = std::fopen("/proc/sys/vm/drop_caches", "w")) {
-            std::fputs("2", caches);
-            std::fclose(caches);
-        }
-        QVERIFY(Schritt(u"tippe x"_s));
-        QVERIFY(Schritt(u"speichere"_s));
-        QCOMPARE(Meldungen(), QStringList());
-        QCOMPARE(Lies(stick + u'/' + ziel), Bytes(F().Text1->DokumentBytes()) + "\r\n");
     }
 
     // Save writes the text's own file without a dialog: where another window or program
