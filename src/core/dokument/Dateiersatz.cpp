@@ -449,9 +449,16 @@ std::string Dateiersatz::BenenneNeueDatei()
 {
     const std::string quelle = "/proc/self/fd/" + std::to_string(m_Fd);
     const auto benenne = [&](const std::string& name) {
-        return m_Unbenannt ? ::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(),
-                                      AT_SYMLINK_FOLLOW) == 0
-                           : ::rename(m_Name.c_str(), name.c_str()) == 0;
+        if (!m_Unbenannt) {
+            return ::rename(m_Name.c_str(), name.c_str()) == 0;
+        }
+        // The descriptor itself where the kernel lets us (root, or Linux 6.10 on): the
+        // shorter the moment the new file has a name, the fewer kills find it there.
+        if (::linkat(m_Fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        return errno != EEXIST &&
+               ::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     };
     const std::string fassung = NameDerNeuenFassung(m_Ziel);
     for (int versuch = 0; versuch < 100; ++versuch) {
