@@ -50,7 +50,10 @@ public:
         {
         };
         if (::statfs(m_Wurzel.c_str(), &info) != 0 || info.f_type != 0x65735546) {
-            throw std::runtime_error("the FAT image is not mounted at " + m_Wurzel);
+            // fusefat says nothing in its exit status when it cannot mount.
+            const std::string wurzel = m_Wurzel;
+            Entferne();
+            throw std::runtime_error("the FAT image is not mounted at " + wurzel);
         }
     }
     ~FatAbbild() { Entferne(); }
