@@ -68,7 +68,8 @@ baue() { # dir, cmake options...
 case "${1:-}" in
 run)
     installiere "${PAKETE_LAUF[@]}"
-    packaging/release-build.sh build-release velmora
+    # The program runs here only: its vector kernels for this machine's instruction set alone.
+    VELMORA_BEFEHLSSAETZE=dieser packaging/release-build.sh build-release velmora
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "velmora: Keine grafische Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)." >&2
         exit 1
