@@ -45,9 +45,12 @@ als_root() {
 }
 
 installiere() { # packages...
-    local fehlend=()
+    local fehlend=() vorhanden
+    # One dpkg-query for all: one per package cost seconds on a busy machine.
+    vorhanden=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+        awk '/ install ok installed$/ { printf "%s ", $1 }')"
     for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        if [[ "$vorhanden" != *" $p "* ]]; then
             fehlend+=("$p")
         fi
     done
