@@ -13,17 +13,19 @@ cd "$(dirname "$0")"
 # translations, and the fonts: Liberation and the URW script face stand for the design's
 # Windows fonts, Symbola draws the editor's stand-ins for a lone CR or LF.
 # OpenPGP files go through GpgME (libgpgme-dev; libgpgmepp-dev brings neither its headers nor
-# its library link) to gpg, gpg-agent and the agent's passphrase dialog.
+# its library link) to gpg and gpg-agent; the passphrase is asked in Velmora's own dialog
+# (loopback), so no graphical pinentry is needed.
 PAKETE_LAUF=(
     build-essential cmake ninja-build pkg-config libhwy-dev libgpgme-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n
     fonts-liberation fonts-urw-base35 fonts-symbola
-    gnupg gpg-agent pinentry-qt
+    gnupg gpg-agent
 )
 # Building the package (dpkg-shlibdeps, file) and checking it.
 PAKETE_DEB=(dpkg-dev file lintian)
 # Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL; dosfstools and
-# fusefat: a FAT image mounted through FUSE, where saving must work as on a USB stick).
+# fusefat: a FAT image mounted through FUSE, where saving must work as on a USB stick;
+# pinentry-qt: the end-to-end OpenPGP test drives gpg-agent's own dialog).
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
@@ -38,6 +40,7 @@ PAKETE_TEST=(
     wngerman wamerican
     acl
     dosfstools fusefat
+    pinentry-qt
 )
 
 als_root() {

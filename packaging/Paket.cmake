@@ -24,10 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
 # Wayland sessions run natively with the plugin and through XWayland without it; Liberation
 # gives "MS Sans Serif" and "Times New Roman" their metric twins and the URW fonts a script face
 # for "Sherrif Script DB"; Symbola draws the editor's stand-ins for a lone CR or LF. OpenPGP
-# files need gpg and its agent, which asks the passphrase in a dialog of its own; GpgME's
-# library itself comes through shlibdeps.
+# files need gpg and its agent; the passphrase is asked in Velmora's own dialog (loopback), so
+# no graphical pinentry is recommended. GpgME's library itself comes through shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-wayland, fonts-liberation, fonts-urw-base35, fonts-symbola, gnupg, pinentry-qt")
+    "qt6-wayland, fonts-liberation, fonts-urw-base35, fonts-symbola, gnupg")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Texte mit einem Schlüsselwort ver- und entschlüsseln")
 # CPack puts the summary in front as the synopsis line; lines stay as written (at most 80
 # characters for lintian), an empty line separates paragraphs.

@@ -47,7 +47,7 @@ DEPENDS=$(dpkg-deb -f "$PAKET" Depends)
 for p in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-translations-l10n libgpgme11; do
     grep -qE "(^|, )$p( |,|$)" <<<"$DEPENDS" || fehler "Depends lacks $p: $DEPENDS"
 done
-for p in qt6-wayland gnupg pinentry-qt; do
+for p in qt6-wayland gnupg; do
     grep -qE "(^|, )$p( |,|$)" <<<"$(dpkg-deb -f "$PAKET" Recommends)" ||
         fehler "$p not recommended: $(dpkg-deb -f "$PAKET" Recommends)"
 done
