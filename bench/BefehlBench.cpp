@@ -1,7 +1,7 @@
 // The encrypt command on a whole editor text against the floor of any command that puts a
 // text into the editor: a bare setPlainText of the same text.
 #include "FakePlattform.h"
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 

@@ -1,5 +1,5 @@
 #include "core/Version.h"
-#include "core/text/Datei.h"
+#include "platform/Systempfad.h"
 #include "platform/QtPlattform.h"
 #include "ui/common/Fenster.h"
 #include "ui/start/Befehlszeile.h"

@@ -6,7 +6,19 @@
 
 #include <unistd.h>
 
+#include <langinfo.h>
+
+#include <string_view>
+
 namespace velmora {
+
+Kodierung KodierungDesGebietsschemas()
+{
+    const char* zeichensatz = ::nl_langinfo(CODESET);
+    return zeichensatz != nullptr && std::string_view(zeichensatz) == "UTF-8"
+               ? Kodierung::Utf8
+               : Kodierung::Windows1252;
+}
 
 // An installed program's folder is a system folder that nobody wants to browse.
 QString DialogStartpfad(const QString& vorschlag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument/Dokumentart.h"
 #include "platform/PlattformFehler.h"
 #include "platform/SchriftWahl.h"
 
@@ -114,7 +115,13 @@ public:
     // Shows the dialog modal to the whole program and returns once it has closed, with the
     // dialog's result code.
     virtual int ZeigeModal(QDialog& dialog) = 0;
+
+    // The encoding of the system's locale: UTF-8, or anything else, taken as Windows-1252.
+    virtual Kodierung Systemkodierung() const = 0;
 };
+
+// What the C library's locale says, read now.
+Kodierung KodierungDesGebietsschemas();
 
 // Shows the hourglass for as long as it lives, also when the work in between throws.
 class Sanduhr

@@ -1,6 +1,13 @@
 #include "platform/PlattformFehler.h"
 
+#include <utility>
+
 namespace velmora {
+
+PlattformFehler::PlattformFehler(QString beschreibung)
+    : m_Beschreibung(std::move(beschreibung)), m_Utf8(m_Beschreibung.toStdString())
+{
+}
 
 PlattformFehler BildeDruckerFehler(DruckerProblem problem)
 {
@@ -16,7 +23,7 @@ PlattformFehler BildeDruckerFehler(DruckerProblem problem)
         text = u"Die Druckereinrichtung kann nicht geöffnet werden.";
         break;
     }
-    return PlattformFehler(PlattformFehlernummer::Druckerfehler, QString::fromUtf16(text));
+    return PlattformFehler(QString::fromUtf16(text));
 }
 
 KeinDruckerFehler::KeinDruckerFehler()
@@ -26,8 +33,7 @@ KeinDruckerFehler::KeinDruckerFehler()
 
 PlattformFehler BildeWertFehler()
 {
-    return PlattformFehler(PlattformFehlernummer::UngueltigerEigenschaftswert,
-                           QStringLiteral("Ungültiger Eigenschaftswert"));
+    return PlattformFehler(QStringLiteral("Ungültiger Eigenschaftswert"));
 }
 
 } // namespace velmora

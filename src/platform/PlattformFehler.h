@@ -1,21 +1,27 @@
 #pragma once
 
-#include "core/text/Laufzeitfehler.h"
+#include <QString>
+
+#include <exception>
+#include <string>
 
 namespace velmora {
 
-// A failure of the printer, a dialog or a value the platform refuses.
-class PlattformFehler : public Laufzeitfehler
+// A failure of the printer, a dialog or a value the platform refuses, with the German
+// description the message box shows.
+class PlattformFehler : public std::exception
 {
 public:
-    using Laufzeitfehler::Laufzeitfehler;
+    explicit PlattformFehler(QString beschreibung);
+
+    const QString& Beschreibung() const noexcept { return m_Beschreibung; }
+    // The description in UTF-8.
+    const char* what() const noexcept override { return m_Utf8.c_str(); }
+
+private:
+    QString m_Beschreibung;
+    std::string m_Utf8;
 };
-
-namespace PlattformFehlernummer {
-inline constexpr int UngueltigerEigenschaftswert = 380;
-inline constexpr int Druckerfehler = 482;
-} // namespace PlattformFehlernummer
-
 enum class DruckerProblem {
     KeinDrucker,        // none installed
     AuftragAbgelehnt,   // the printer or the spooler refused the job

@@ -43,6 +43,7 @@ public:
 
     // Dialogs of our own, shown modal (the about window among them).
     int ZeigeModal(QDialog& dialog) override;
+    Kodierung Systemkodierung() const override { return KodierungDesGebietsschemas(); }
 
 private:
     int m_Sanduhren = 0;

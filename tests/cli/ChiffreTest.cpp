@@ -6,11 +6,10 @@
 #include "core/cipher/EinfacheChiffre.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Ziffern.h"
-#include "core/text/Datei.h"
+#include "core/dokument/Datei.h"
 
 #include <gtest/gtest.h>
 
-#include <QString>
 
 #include <fcntl.h>
 #include <random>
@@ -111,7 +110,7 @@ TEST_P(CliCipher, SameBytesAsTheProgramSavesAndShows)
                              "e 7\tZ\r\nEnde";
 
     const std::string gespeichert = ordner / "programm.cry";
-    SchreibeDatei(QString::fromStdString(gespeichert), chiffre.Ver(text));
+    SchreibeDatei(gespeichert, chiffre.Ver(text));
 
     LegeAn(ordner / "klar.txt", text + "\r\n");
     const Ergebnis hin = Starte({.argumente = Mit(chiffre.Argumente("encrypt"),
@@ -119,7 +118,7 @@ TEST_P(CliCipher, SameBytesAsTheProgramSavesAndShows)
     ASSERT_EQ(hin.status, 0) << hin.fehler;
     EXPECT_TRUE(Inhalt(ordner / "cli.cry") == Inhalt(gespeichert));
 
-    const std::string gezeigt = chiffre.Ent(LeseDatei(QString::fromStdString(gespeichert)));
+    const std::string gezeigt = chiffre.Ent(LeseDatei(gespeichert));
     const Ergebnis zurueck =
         Starte({.argumente = Mit(chiffre.Argumente("decrypt"), {gespeichert})});
     ASSERT_EQ(zurueck.status, 0) << zurueck.fehler;

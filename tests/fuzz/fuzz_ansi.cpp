@@ -1,5 +1,5 @@
 // Every byte string survives the trip through the editor's text and back.
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 
 #include <cstdlib>
 #include <string>

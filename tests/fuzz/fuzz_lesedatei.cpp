@@ -1,6 +1,6 @@
 // Any file content: read whole up to 32,767 bytes, refused with error 6 above that.
 #include "core/dokument/DateiFehler.h"
-#include "core/text/Datei.h"
+#include "core/dokument/Datei.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* daten, std::size_t gr
         datei.write(inhalt.data(), static_cast<qint64>(inhalt.size()));
     }
     try {
-        const std::string gelesen = velmora::LeseDatei(pfad);
+        const std::string gelesen = velmora::LeseDatei(pfad.toStdString());
         if (inhalt.size() > velmora::GroessteDatei || gelesen != inhalt) {
             std::abort();
         }

@@ -1,6 +1,6 @@
 // Any tag, however broken, yields a result that obeys the tag format's rules.
-#include "core/text/Ansi.h"
-#include "core/text/ZerlegeTag.h"
+#include "platform/Ansi.h"
+#include "ui/tooltip/ZerlegeTag.h"
 
 #include <cstdlib>
 #include <string_view>

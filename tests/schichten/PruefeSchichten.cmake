@@ -6,11 +6,12 @@ cmake_minimum_required(VERSION 3.25)
 #   core/analyse  plain C++: core/cipher and its own folder, no Qt
 #   core/dokument plain C++: core/cipher, core/analyse and its own folder, no Qt (velmora-cli
 #                 links it)
-#   core/…        core, and QtCore only
-#   platform      core and platform: it knows no window of ours
+#   core/…        any other folder of core: core only, no Qt
+#   platform      core and platform: it knows no window of ours (the editor's text and the
+#                 system's paths as Qt strings live here)
 #   ui/common     core, platform and ui/common: what the windows share knows none of them
 #   ui/about      core, platform, ui/common and its own room
-#   ui/tooltip    the same
+#   ui/tooltip    the same (the tooltip tag parser lives here)
 #   ui/main       the same, and the info window and the hover tracker by their public headers
 #   ui/start      core, platform, ui/common, its own room and each window's public header
 #   ui/…          core, platform and ui
@@ -39,7 +40,7 @@ function(schicht pfad name_var ordner_var qt_var)
     elseif(pfad MATCHES "^core/")
         set(name "core")
         set(ordner "core/")
-        set(qt kern)
+        set(qt keins)
     elseif(pfad MATCHES "^platform/")
         set(name "platform")
         set(ordner "core/;platform/")

@@ -120,6 +120,12 @@ public:
     std::function<void(QDialog&)> BeiModal;
 
     int ZeigeModal(QDialog& dialog) override;
+    // The test process's own locale unless a test sets another.
+    Kodierung Systemkodierung() const override
+    {
+        return GesetzteKodierung.value_or(KodierungDesGebietsschemas());
+    }
+    std::optional<Kodierung> GesetzteKodierung;
 
     QStringList MeldungsTexte() const;
 

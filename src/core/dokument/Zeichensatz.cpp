@@ -43,6 +43,12 @@ void HaengeUtf8An(std::string& aus, char32_t c)
     }
 }
 
+bool IstAscii(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char b) { return static_cast<unsigned char>(b) > 0x7F; });
+}
+
 std::u32string Dekodiere(std::string_view text, Kodierung kodierung, bool ersetzeOffene)
 {
     std::u32string zeichen;

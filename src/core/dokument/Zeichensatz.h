@@ -17,6 +17,9 @@ int NachWindows1252(char32_t zeichen);
 
 void HaengeUtf8An(std::string& aus, char32_t zeichen);
 
+// Whether every byte is ASCII, so that the text reads the same in either encoding.
+bool IstAscii(std::string_view bytes);
+
 // The characters of a text as code points; a byte that is not UTF-8 becomes U+FFFD, and so
 // does an undefined 1252 code where ersetzeOffene is set.
 std::u32string Dekodiere(std::string_view bytes, Kodierung kodierung, bool ersetzeOffene = false);

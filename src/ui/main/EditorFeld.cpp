@@ -1,7 +1,7 @@
 #include "ui/main/EditorFeld.h"
 
-#include "core/text/Ansi.h"
-#include "core/text/Dokument.h"
+#include "platform/Ansi.h"
+#include "core/dokument/Dokument.h"
 #include "platform/Schriftzuordnung.h"
 
 #include <QInputMethodEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dokument/Grenzen.h"
-#include "core/text/Editortext.h"
+#include "platform/Editortext.h"
 #include "ui/main/Verlauf.h"
 
 #include <QPlainTextEdit>

@@ -1,14 +1,11 @@
 #include "ui/main/frmHaupt.h"
 
-#include "core/dokument/Dateiersatz.h"
-#include "core/dokument/Dateistand.h"
 #include "core/dokument/Dokumentwandler.h"
-#include "core/dokument/Grenzen.h"
 #include "core/dokument/Schluesselfinder.h"
-#include "core/text/Ansi.h"
-#include "core/text/Datei.h"
+#include "platform/Ansi.h"
 #include "platform/Drucken.h"
 #include "platform/Plattform.h"
+#include "platform/Systempfad.h"
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
 #include "ui/common/Fokusmarke.h"
@@ -40,22 +37,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include <algorithm>
-#include <langinfo.h>
-#include <unistd.h>
 #include <utility>
 
 namespace velmora {
-
-namespace {
-
-bool SystemIstUtf8()
-{
-    const char* zeichensatz = ::nl_langinfo(CODESET);
-    return zeichensatz != nullptr && std::string_view(zeichensatz) == "UTF-8";
-}
-
-} // namespace
 
 namespace {
 
@@ -89,16 +73,10 @@ std::optional<Geheimnis> KeinePassphrase(const Passphrasenfrage&)
     return std::nullopt;
 }
 
-// A file's name as GnuPG's questions show it.
-std::string NameFuerGnuPG(const QString& pfad)
-{
-    return QFileInfo(pfad).fileName().toStdString();
-}
-
 } // namespace
 
 frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
-    : QMainWindow(eltern), m_Plattform(plattform)
+    : QMainWindow(eltern), m_Plattform(plattform), m_Dokument(plattform.Systemkodierung())
 {
     setObjectName(QStringLiteral("frmHaupt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
@@ -194,7 +172,8 @@ void frmHaupt::BaueSteuerelemente()
         }
     });
     // Direct, so that the input is filtered for the kind the document moves to.
-    connect(Text1, &EditorFeld::MehrAlsAscii, this, &frmHaupt::WaehleKodierungFuerEingabe);
+    connect(Text1, &EditorFeld::MehrAlsAscii, this,
+            [this] { m_Dokument.NimmZeichenAuf(Text1->DokumentBytes()); });
     // Once a document: the user hears what becomes of such characters, not at every key.
     connect(Text1, &EditorFeld::ZeichenErsetzt, this, [this] {
         if (!std::exchange(m_ErsatzGemeldet, true)) {
@@ -419,14 +398,19 @@ void frmHaupt::Lade()
 
 QString frmHaupt::AktuellerPfad() const
 {
-    return m_Dokument.AktuellerPfad();
+    return Dateipfad(m_Dokument.AktuellerPfad());
+}
+
+QString frmHaupt::DialogDateiname() const
+{
+    return Dateipfad(m_Dokument.DialogDateiname());
 }
 
 // Every document command ends here: the hidden path label and the caption follow the state.
 void frmHaupt::ZeigeDokument()
 {
-    lblVerzeichnis->setText(m_Dokument.AktuellerPfad());
-    setWindowTitle(m_Dokument.Titel());
+    lblVerzeichnis->setText(AktuellerPfad());
+    setWindowTitle(Dateipfad(m_Dokument.Titel()));
 }
 
 bool frmHaupt::IstFensterKuerzel(const QKeyCombination& taste) const
@@ -603,18 +587,72 @@ void frmHaupt::mnuSuchen_Click()
     Text1->setFocus();
 }
 
-DateiDialogWunsch frmHaupt::DialogWunsch(const QString& vorschlag) const
+DateiDialogWunsch frmHaupt::DialogWunsch(const std::string& vorschlag) const
 {
     return {QStringLiteral("Dateiauswahl"),
             {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
              QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
-            DialogStartpfad(vorschlag)};
+            DialogStartpfad(Dateipfad(vorschlag))};
+}
+
+namespace {
+
+Stil StilFuer(Meldungsart art)
+{
+    switch (art) {
+    case Meldungsart::Ausrufezeichen:
+        return Stil::Ausrufezeichen;
+    case Meldungsart::Information:
+        return Stil::Information;
+    case Meldungsart::Stop:
+        break;
+    }
+    return Stil::Stop;
+}
+
+// The document's words with the file named as the window names paths.
+QString MitDatei(const std::string& text, const std::string& datei)
+{
+    const QString wortlaut = QString::fromStdString(text);
+    return datei.empty() && !wortlaut.contains(QStringLiteral("%1"))
+               ? wortlaut
+               : wortlaut.arg(Dateipfad(datei));
+}
+
+} // namespace
+
+Befehlsausgang frmHaupt::Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl)
+{
+    Antworten antworten;
+    for (;;) {
+        Befehlsausgang ausgang = befehl(antworten);
+        // The caption follows each step: Delete names its file while it asks.
+        ZeigeDokument();
+        if (ausgang.Ende != Befehlsausgang::Art::Frage) {
+            Zeige(ausgang.Meldungen);
+            return ausgang;
+        }
+        const velmora::Frage& frage = *ausgang.Frage;
+        const Antwort antwort = m_Plattform.ZeigeMeldung(
+            this, MitDatei(frage.Text, frage.Datei),
+            frage.NeinVorgabe ? Stil::JaNeinAusrufezeichenNein : Stil::JaNeinAusrufezeichen,
+            QString::fromStdString(frage.Titel));
+        antworten.Setze(frage.Art, antwort == Antwort::Ja);
+    }
+}
+
+void frmHaupt::Zeige(const std::vector<Meldung>& meldungen)
+{
+    for (const Meldung& meldung : meldungen) {
+        Text1->setFocus();
+        m_Plattform.ZeigeMeldung(this, MitDatei(meldung.Text, meldung.Datei), StilFuer(meldung.Art),
+                                 QString::fromStdString(meldung.Titel));
+    }
 }
 
 void frmHaupt::mnuNeu_Click()
 {
-    m_OpenPgp.reset();
-    m_Dokument.NeuerText();
+    m_Dokument.Neu();
     m_ErsatzGemeldet = false;
     Text1->LadeText({});
     ZeigeDokument();
@@ -631,67 +669,28 @@ void frmHaupt::OeffneDatei()
     LadeDatei(*wahl);
 }
 
-void frmHaupt::LadeDatei(const QString& pfad)
+std::optional<DateiFehler> frmHaupt::LadeDatei(const QString& pfad)
 {
-    std::string inhalt;
-    std::optional<OpenPgpArt> openPgp;
-    try {
-        // An OpenPGP file, whatever its name, is opened by its content; the text inside goes
-        // the way of any other file's, the size limit included.
-        inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
-        if (IstOpenPgp(inhalt)) {
-            OpenPgpKlartext klartext =
-                EntschluesseleOpenPgp(inhalt, NameFuerGnuPG(pfad), KeinePassphrase, GroessteDatei);
-            inhalt = std::move(klartext.bytes);
-            openPgp = std::move(klartext.art);
-        }
-        if (inhalt.size() > GroessteDatei) {
-            throw BildeDateiFehler(Fehlernummer::Ueberlauf);
-        }
-    } catch (const DateiFehler& fehler) {
-        m_Dokument.LesenFehlgeschlagen(pfad);
-        // Of all failures to read, only the size is worth a word to the user.
-        if (fehler.Nummer() == Fehlernummer::Ueberlauf) {
-            m_Plattform.ZeigeMeldung(this, QStringLiteral("Datei zu Groß für den Editor!"),
-                                     Stil::Stop, FehlerTitel);
-        }
-        return;
-    } catch (const OpenPgpFehler& fehler) {
-        m_Dokument.LesenFehlgeschlagen(pfad);
-        MeldeOpenPgpFehler(fehler);
-        return;
+    const Befehlsausgang ausgang = Befrage(
+        [&](const Antworten&) { return m_Dokument.Oeffne(Systempfad(pfad), m_Ausfuehrer, KeinePassphrase); });
+    if (ausgang.Ende != Befehlsausgang::Art::Fertig) {
+        return ausgang.Lesefehler;
     }
-    m_OpenPgp = std::move(openPgp);
-    m_Dokument.DateiGelesen(pfad, ErkenneDokumentart(inhalt));
     m_ErsatzGemeldet = false;
-    m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
-    Text1->LadeText(inhalt);
+    Text1->LadeText(ausgang.Text);
     ZeigeDokument();
-}
-
-// A cancelled passphrase ends the command as a cancelled dialog does; every other failure
-// says which it is.
-void frmHaupt::MeldeOpenPgpFehler(const OpenPgpFehler& fehler)
-{
-    if (fehler.Art() == OpenPgpFehlerArt::Abgebrochen) {
-        return;
-    }
-    m_Plattform.ZeigeMeldung(this, QString::fromUtf8(fehler.what()), Stil::Stop, FehlerTitel);
+    return std::nullopt;
 }
 
 void frmHaupt::mnuSpeichern_Click()
 {
     Text1->setFocus();
-    // A new text, or one whose file was deleted or swapped by Delete, has no file of its
-    // own yet: the user names one.
-    const std::optional<QString> ziel = m_Dokument.SpeicherZiel();
-    if (!ziel) {
+    const std::string text = Text1->DokumentBytes();
+    const Befehlsausgang ausgang = Befrage([&](const Antworten& antworten) {
+        return m_Dokument.Speichere(text, antworten, m_Ausfuehrer, KeinePassphrase);
+    });
+    if (ausgang.Ende == Befehlsausgang::Art::NameFehlt) {
         SpeichereUnter();
-        return;
-    }
-    if (DarfUeberschreiben(*ziel) && Speichere(*ziel, m_OpenPgp)) {
-        m_Dokument.Gespeichert();
-        ZeigeDokument();
     }
 }
 
@@ -708,63 +707,11 @@ void frmHaupt::SpeichereUnter()
     if (!wahl || wahl->isEmpty()) {
         return;
     }
-    // The name says how: ".gpg" and ".asc" (armoured) protect the text, any other name
-    // writes it readable. An OpenPGP text keeps its recipients and passphrase; any other
-    // text gets a passphrase.
-    std::optional<OpenPgpArt> openPgp;
-    const QString endung = QFileInfo(*wahl).suffix().toLower();
-    if (endung == u"gpg" || endung == u"asc") {
-        openPgp = m_OpenPgp.value_or(OpenPgpArt::MitPassphrase(false));
-        openPgp->gepanzert = endung == u"asc";
-    }
-    if (!Speichere(*wahl, openPgp)) {
-        return;
-    }
-    m_OpenPgp = std::move(openPgp);
-    m_Dokument.GespeichertUnter(*wahl);
-    ZeigeDokument();
-}
-
-// Save writes the text's own file without asking; another window or program that changed,
-// replaced or locked the file since it was read or written here would lose its work unseen.
-// A file that is gone is written anew, as before.
-bool frmHaupt::DarfUeberschreiben(const QString& pfad)
-{
-    const std::string name = Systempfad(pfad);
-    const std::optional<Dateistand> jetzt = LiesDateistand(name);
-    QString grund;
-    if (IstGesperrt(name)) {
-        grund = QStringLiteral("Die Datei %1 ist gerade von einem anderen Programm gesperrt.");
-    } else if (m_Dokument.Stand() && jetzt && !(*jetzt == *m_Dokument.Stand())) {
-        grund = QStringLiteral("Die Datei %1 wurde seit dem Öffnen oder letzten Speichern von "
-                               "einem anderen Programm geändert.");
-    }
-    if (grund.isEmpty()) {
-        return true;
-    }
-    return m_Plattform.ZeigeMeldung(
-               this,
-               grund.arg(pfad) + QStringLiteral(" Soll sie trotzdem mit diesem Text "
-                                                "überschrieben werden?"),
-               Stil::JaNeinAusrufezeichenNein, QStringLiteral("Achtung!")) == Antwort::Ja;
-}
-
-// A pure-ASCII file reads the same in either encoding; once a character beyond ASCII is typed
-// or pasted into it, it is stored in the system's encoding (UTF-8 on a UTF-8 system) instead of
-// losing that character. A new text, and a file with Windows-1252 characters of its own, stay.
-void frmHaupt::WaehleKodierungFuerEingabe()
-{
-    if (m_Dokument.TextDatei().isEmpty() || !SystemIstUtf8()) {
-        return;
-    }
-    const std::string bytes = Text1->DokumentBytes();
-    if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char b) { return static_cast<unsigned char>(b) > 0x7F; })) {
-        return;
-    }
-    Dokumentart art = m_Dokument.Art();
-    art.Zeichen = Kodierung::Utf8;
-    m_Dokument.SetzeArt(art);
+    const std::string text = Text1->DokumentBytes();
+    Befrage([&](const Antworten& antworten) {
+        return m_Dokument.SpeichereUnter(Systempfad(*wahl), text, antworten, m_Ausfuehrer,
+                                         KeinePassphrase);
+    });
 }
 
 void frmHaupt::MeldeErsatz()
@@ -801,75 +748,13 @@ void frmHaupt::MeldeZuLang()
     m_ZuLangGemeldet = false;
 }
 
-// A file that Open would refuse is written only when the user says so, before anything
-// changes on disk. An OpenPGP file is refused by the size of the text inside it.
-bool frmHaupt::Speichere(const QString& pfad, const std::optional<OpenPgpArt>& openPgp)
-{
-    const std::string inhalt = DateiInhalt(Text1->DokumentBytes(), m_Dokument.Art().Umbruch);
-    if (inhalt.size() > GroessteDatei) {
-        const QLocale deutsch(QLocale::German);
-        const Antwort antwort = m_Plattform.ZeigeMeldung(
-            this,
-            QStringLiteral("Mit %1 Byte wird die Datei zu groß, um sie hier wieder zu öffnen; "
-                           "das geht bis %2 Byte. Trotzdem speichern?")
-                .arg(deutsch.toString(static_cast<qulonglong>(inhalt.size())),
-                     deutsch.toString(static_cast<qulonglong>(GroessteDatei))),
-            Stil::JaNeinAusrufezeichenNein, ProgrammName);
-        if (antwort != Antwort::Ja) {
-            return false;
-        }
-    }
-    try {
-        // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
-        SchreibeBytes(Systempfad(pfad),
-                      openPgp ? VerschluesseleOpenPgp(inhalt, *openPgp, nullptr,
-                                                      NameFuerGnuPG(pfad), KeinePassphrase)
-                              : inhalt);
-    } catch (const DateiFehler& fehler) {
-        m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
-                                 FehlerTitel);
-        return false;
-    } catch (const OpenPgpFehler& fehler) {
-        MeldeOpenPgpFehler(fehler);
-        return false;
-    }
-    m_Dokument.MerkeStand(LiesDateistand(Systempfad(pfad)));
-    return true;
-}
-
 void frmHaupt::cmdDelete_Click()
 {
-    const std::optional<QString> frage = m_Dokument.FrageLoeschen();
-    if (!frage) {
-        Text1->setFocus();
-        m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
-        return;
+    const Befehlsausgang ausgang =
+        Befrage([&](const Antworten& antworten) { return m_Dokument.Loesche(antworten); });
+    if (ausgang.Ende == Befehlsausgang::Art::Fertig) {
+        Text1->LadeText({});
     }
-    const QString& name = *frage;
-    ZeigeDokument();
-    const Antwort antwort = m_Plattform.ZeigeMeldung(
-        this, QStringLiteral("Wollen sie die Datei ") + name + QStringLiteral(" wirklich löschen?"),
-        Stil::JaNeinAusrufezeichen, QStringLiteral("Achtung!"));
-    if (antwort != Antwort::Ja) {
-        m_Dokument.LoeschenVerneint();
-        Text1->setFocus();
-        return;
-    }
-    try {
-        LoescheDatei(name);
-    } catch (const DateiFehler& fehler) {
-        m_Dokument.LoeschenFehlgeschlagen();
-        Text1->setFocus();
-        m_Plattform.ZeigeMeldung(this, QString::fromStdString(fehler.Beschreibung()), Stil::Stop,
-                                 FehlerTitel);
-        Text1->setFocus();
-        m_Plattform.ZeigeMeldung(this, KeineDatei, Stil::Stop, FehlerTitel);
-        return;
-    }
-    m_Dokument.DateiGeloescht();
-    ZeigeDokument();
-    Text1->LadeText({});
-    m_OpenPgp.reset();
     Text1->setFocus();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/cipher/SichereChiffre.h"
-#include "core/dokument/OpenPgp.h"
-#include "core/text/Dokument.h"
+#include "core/dokument/Dokument.h"
 #include "platform/SchriftWahl.h"
 #include "ui/main/Verlauf.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -42,7 +43,7 @@ public:
 
     QString AktuellerPfad() const;
     // The path last confirmed in the file dialog; Delete acts on it.
-    QString DialogDateiname() const { return m_Dokument.DialogDateiname(); }
+    QString DialogDateiname() const;
     // The document's kind: how its text is written.
     const Dokumentart& Art() const { return m_Dokument.Art(); }
     // The undo history across whole-text transforms.
@@ -95,8 +96,9 @@ public Q_SLOTS:
     // Document commands.
     void mnuNeu_Click();
     void OeffneDatei();
-    // Open with the file already chosen, by the dialog or on the command line.
-    void LadeDatei(const QString& pfad);
+    // Open with the file already chosen, by the dialog or on the command line; why it could
+    // not be read, where it could not.
+    std::optional<DateiFehler> LadeDatei(const QString& pfad);
     void mnuSpeichern_Click();
     void mnuSpeichernunter_Click();
     void cmdDelete_Click();
@@ -122,13 +124,12 @@ private:
     void BaueMenues();
     void Lade();
     void ZeigeDokument();
-    DateiDialogWunsch DialogWunsch(const QString& vorschlag) const;
+    DateiDialogWunsch DialogWunsch(const std::string& vorschlag) const;
     void SpeichereUnter();
-    bool Speichere(const QString& pfad, const std::optional<OpenPgpArt>& openPgp);
-    bool DarfUeberschreiben(const QString& pfad);
-    void MeldeOpenPgpFehler(const OpenPgpFehler& fehler);
+    // Asks what the document asks until it asks nothing more, and shows what it says.
+    Befehlsausgang Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl);
+    void Zeige(const std::vector<Meldung>& meldungen);
     void MeldeZuLang();
-    void WaehleKodierungFuerEingabe();
     void MeldeErsatz();
     void SetzeGroesse();
 
@@ -151,12 +152,11 @@ private:
     // opens on the editor's own font.
     std::optional<SchriftWahl> m_Schriftwahl;
     ReSize* ReSize1 = nullptr;
-    // The path, the dialog file name, the text's own file and its kind; the caption follows.
+    // The document behind the text: paths, kind, protection and file state; the caption
+    // follows it.
     Dokument m_Dokument;
+    SofortAusfuehrer m_Ausfuehrer;
     Verlauf m_Verlauf;
-    // How the text's file was encrypted, for a text that came from an OpenPGP file or was
-    // saved as one: Save encrypts it the same way.
-    std::optional<OpenPgpArt> m_OpenPgp;
     bool m_ZuLangGemeldet = false;
     bool m_ErsatzGemeldet = false;
 };

@@ -1,7 +1,6 @@
 #include "ui/start/Programmstart.h"
 
 #include "core/dokument/DateiFehler.h"
-#include "core/text/Datei.h"
 #include "platform/Plattform.h"
 #include "ui/about/frmInfo.h"
 #include "ui/main/frmHaupt.h"
@@ -46,29 +45,24 @@ void Programmstart::ZeigeHauptfenster()
     m_Haupt->activateWindow();
     if (!m_Datei.isEmpty()) {
         const QString datei = std::exchange(m_Datei, {});
-        MeldeUnlesbar(datei);
-        m_Haupt->LadeDatei(datei);
+        if (const auto fehler = m_Haupt->LadeDatei(datei)) {
+            MeldeUnlesbar(datei, *fehler);
+        }
     }
 }
 
 // Open in the window stays silent about a file it cannot read, as the dialog's Open does; a
 // name passed from outside deserves a word on why the window is empty. A file too large has a
 // message box of its own.
-void Programmstart::MeldeUnlesbar(const QString& datei) const
+void Programmstart::MeldeUnlesbar(const QString& datei, const DateiFehler& fehler) const
 {
-    if (m_Fehlerausgabe == nullptr) {
+    if (m_Fehlerausgabe == nullptr || fehler.Nummer() == Fehlernummer::Ueberlauf) {
         return;
     }
-    try {
-        LeseDatei(datei);
-    } catch (const DateiFehler& fehler) {
-        if (fehler.Nummer() != Fehlernummer::Ueberlauf) {
-            const QString zeile = QStringLiteral("velmora: „%1“ kann nicht geöffnet werden: %2.\n")
-                                      .arg(datei, QString::fromStdString(fehler.Beschreibung()));
-            std::fputs(zeile.toLocal8Bit().constData(), m_Fehlerausgabe);
-            std::fflush(m_Fehlerausgabe);
-        }
-    }
+    const QString zeile = QStringLiteral("velmora: „%1“ kann nicht geöffnet werden: %2.\n")
+                              .arg(datei, QString::fromStdString(fehler.Beschreibung()));
+    std::fputs(zeile.toLocal8Bit().constData(), m_Fehlerausgabe);
+    std::fflush(m_Fehlerausgabe);
 }
 
 } // namespace velmora

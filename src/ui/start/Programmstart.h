@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class DateiFehler;
 class Plattform;
 class frmHaupt;
 class frmInfo;
@@ -36,7 +37,7 @@ public:
 
 private:
     void ZeigeHauptfenster();
-    void MeldeUnlesbar(const QString& datei) const;
+    void MeldeUnlesbar(const QString& datei, const DateiFehler& fehler) const;
 
     Plattform& m_Plattform;
     QPointer<frmInfo> m_Info;

@@ -1,6 +1,6 @@
 #include "ui/tooltip/modToolTip.h"
 
-#include "core/text/ZerlegeTag.h"
+#include "ui/tooltip/ZerlegeTag.h"
 #include "platform/Plattform.h"
 #include "platform/Schriftzuordnung.h"
 #include "ui/common/Fenster.h"

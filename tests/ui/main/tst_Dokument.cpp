@@ -5,7 +5,8 @@
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/dokument/DateiFehler.h"
-#include "core/text/Datei.h"
+#include "core/dokument/Datei.h"
+#include "platform/Systempfad.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
 
@@ -1204,7 +1205,7 @@ private Q_SLOTS:
             std::signal(SIGXFSZ, SIG_IGN);
             int code = 0;
             try {
-                SchreibeDatei(ziel, std::string(100000, 'k'));
+                SchreibeDatei(Systempfad(ziel), std::string(100000, 'k'));
             } catch (const DateiFehler& fehler) {
                 code = static_cast<int>(fehler.Nummer());
             } catch (...) {

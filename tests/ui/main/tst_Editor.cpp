@@ -3,7 +3,7 @@
 // for the stand-ins of a lone CR or LF.
 #include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 #include "platform/Schriftzuordnung.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QFETCH(bool, gemerkt);
         const QFont vorher = F().Text1->font();
         if (dialogFehler) {
-            m_Plattform->SchriftFehler = PlattformFehler(32001, meldung);
+            m_Plattform->SchriftFehler = PlattformFehler(meldung);
         }
         WaehleSchrift(wahl);
 

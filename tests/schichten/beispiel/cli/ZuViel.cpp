@@ -1,2 +1,2 @@
-#include "core/text/Erlaubt.h"
+#include "platform/Erlaubt.h"
 #include <QString>

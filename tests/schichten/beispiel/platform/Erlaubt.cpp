@@ -1,4 +1,4 @@
-#include "core/text/Erlaubt.h"
+#include "core/dokument/Erlaubt.h"
 #include "platform/Erlaubt.h"
 
 #include <QMessageBox>

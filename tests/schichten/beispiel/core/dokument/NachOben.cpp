@@ -1,1 +1,1 @@
-#include "core/text/Erlaubt.h"
+#include "platform/Erlaubt.h"

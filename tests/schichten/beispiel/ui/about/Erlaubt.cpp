@@ -1,3 +1,3 @@
 #include "ui/about/frmInfo.h"
 #include "ui/common/Fenster.h"
-#include "core/text/Erlaubt.h"
+#include "core/dokument/Erlaubt.h"

@@ -1,6 +1,6 @@
 #include "ui/main/frmHaupt.h"
 #include "platform/Erlaubt.h"
-#include "core/text/Erlaubt.h"
+#include "core/dokument/Erlaubt.h"
 #include "ui/common/Fenster.h"
 #include "ui/about/frmInfo.h"
 #include "ui/tooltip/modToolTip.h"

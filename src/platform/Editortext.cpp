@@ -1,6 +1,6 @@
-#include "core/text/Editortext.h"
+#include "platform/Editortext.h"
 
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
 #include "Zeilenname.h"
-#include "core/text/Editortext.h"
+#include "platform/Editortext.h"
 
 #include "QtAusgabe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text/TipInfo.h"
+#include "ui/tooltip/TipInfo.h"
 
 #include <QStringView>
 

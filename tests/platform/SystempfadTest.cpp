@@ -1,7 +1,8 @@
-#include "core/text/Datei.h"
+#include "platform/Systempfad.h"
 
+#include "core/dokument/Datei.h"
 #include "core/dokument/DateiFehler.h"
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 
 #include "QtAusgabe.h"
 
@@ -31,6 +32,23 @@ namespace velmora {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The windows name files by their own paths and reach the system through Systempfad.
+std::string LeseDatei(const QString& pfad, std::size_t grenze = GroessteDatei)
+{
+    return velmora::LeseDatei(Systempfad(pfad), grenze);
+}
+
+void SchreibeDatei(const QString& pfad, std::string_view text,
+                   Zeilenende umbruch = Zeilenende::CrLf)
+{
+    velmora::SchreibeDatei(Systempfad(pfad), text, umbruch);
+}
+
+void LoescheDatei(const QString& pfad)
+{
+    velmora::LoescheDatei(Systempfad(pfad));
+}
 
 // The descriptors this process holds open; a failure path that forgets to close shows here.
 int OffeneDeskriptoren()

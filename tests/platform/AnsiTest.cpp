@@ -1,4 +1,4 @@
-#include "core/text/Ansi.h"
+#include "platform/Ansi.h"
 
 #include "AlleBytes.h"
 #include "QtAusgabe.h"

@@ -1,4 +1,6 @@
-#include "core/text/Datei.h"
+#include "platform/Systempfad.h"
+
+#include "core/cipher/Utf8Lauf.h"
 
 #include <QFile>
 
@@ -47,44 +49,18 @@ QString Dateipfad(const std::string& systempfad)
     }
     // Byte by byte: what reads as UTF-8 as such, every other byte escaped.
     QString ergebnis;
-    for (std::size_t i = 0; i < systempfad.size();) {
-        const auto b = static_cast<unsigned char>(systempfad[i]);
-        std::size_t laenge = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (laenge > 1) {
-            const QString zeichen =
-                QString::fromUtf8(systempfad.data() + i,
-                                  static_cast<qsizetype>(std::min(laenge, systempfad.size() - i)));
-            if (zeichen.contains(QChar::ReplacementCharacter) ||
-                zeichen.toUtf8().size() != static_cast<qsizetype>(laenge)) {
-                laenge = 0;
-            } else {
-                ergebnis += zeichen;
-            }
-        } else if (laenge == 1) {
-            ergebnis += QChar(static_cast<char16_t>(b));
-        }
+    const std::string_view bytes = systempfad;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t laenge = Utf8Laenge(bytes.substr(i));
         if (laenge == 0) {
-            ergebnis += QChar(static_cast<char16_t>(0xDC00 + b));
-            laenge = 1;
+            ergebnis += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
+            ++i;
+            continue;
         }
+        ergebnis += QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(laenge));
         i += laenge;
     }
     return ergebnis;
-}
-
-std::string LeseDatei(const QString& pfad, std::size_t grenze)
-{
-    return LeseDatei(Systempfad(pfad), grenze);
-}
-
-void SchreibeDatei(const QString& pfad, std::string_view text, Zeilenende umbruch)
-{
-    SchreibeDatei(Systempfad(pfad), text, umbruch);
-}
-
-void LoescheDatei(const QString& pfad)
-{
-    LoescheDatei(Systempfad(pfad));
 }
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "core/text/ZerlegeTag.h"
+#include "ui/tooltip/ZerlegeTag.h"
 #include "Zeilenname.h"
 
 #include "QtAusgabe.h"

@@ -1,0 +1,3 @@
+#include "ui/tooltip/ZerlegeTag.h"
+#include "platform/Systempfad.h"
+#include <QString>

@@ -1,0 +1,2 @@
+#include "ui/tooltip/ZerlegeTag.h"
+#include "ui/tooltip/TipInfo.h"
