@@ -314,18 +314,21 @@ Befehlsausgang Dokument::Schreibe(const std::string& pfad, std::string_view text
 
 Befehlsausgang Dokument::Loesche(const Antworten& antworten)
 {
-    if (m_AktuellerPfad.empty()) {
-        return Fehlschlag({Stopmeldung(std::string(KeineDatei))});
-    }
-    // The file last confirmed in the dialog, not the current path: after New it is still the
-    // file opened before. The caption names it while the question is open.
-    m_AktuellerPfad = m_DialogDateiname;
-    m_TitelMitPfad = true;
     const std::optional<bool> ja = antworten.Zu(Fragenart::Loeschen);
     if (!ja) {
+        if (m_AktuellerPfad.empty()) {
+            return Fehlschlag({Stopmeldung(std::string(KeineDatei))});
+        }
+        // The file last confirmed in the dialog, not the current path: after New it is still
+        // the file opened before. The caption names it while the question is open.
+        m_AktuellerPfad = m_DialogDateiname;
+        m_TitelMitPfad = true;
         return Gefragt({Fragenart::Loeschen, "Wollen sie die Datei %1 wirklich löschen?",
                         std::string(AchtungTitel), m_DialogDateiname, false});
     }
+    // Answered: the question was asked, and named this file.
+    m_AktuellerPfad = m_DialogDateiname;
+    m_TitelMitPfad = true;
     if (!*ja) {
         return Abbruch();
     }

@@ -621,7 +621,8 @@ QString MitDatei(const std::string& text, const std::string& datei)
 
 } // namespace
 
-Befehlsausgang frmHaupt::Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl)
+Befehlsausgang frmHaupt::Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl,
+                                 bool fokusZumText)
 {
     Antworten antworten;
     for (;;) {
@@ -629,7 +630,7 @@ Befehlsausgang frmHaupt::Befrage(const std::function<Befehlsausgang(const Antwor
         // The caption follows each step: Delete names its file while it asks.
         ZeigeDokument();
         if (ausgang.Ende != Befehlsausgang::Art::Frage) {
-            Zeige(ausgang.Meldungen);
+            Zeige(ausgang.Meldungen, fokusZumText);
             return ausgang;
         }
         const velmora::Frage& frage = *ausgang.Frage;
@@ -641,10 +642,12 @@ Befehlsausgang frmHaupt::Befrage(const std::function<Befehlsausgang(const Antwor
     }
 }
 
-void frmHaupt::Zeige(const std::vector<Meldung>& meldungen)
+void frmHaupt::Zeige(const std::vector<Meldung>& meldungen, bool fokusZumText)
 {
     for (const Meldung& meldung : meldungen) {
-        Text1->setFocus();
+        if (fokusZumText) {
+            Text1->setFocus();
+        }
         m_Plattform.ZeigeMeldung(this, MitDatei(meldung.Text, meldung.Datei), StilFuer(meldung.Art),
                                  QString::fromStdString(meldung.Titel));
     }
@@ -751,7 +754,7 @@ void frmHaupt::MeldeZuLang()
 void frmHaupt::cmdDelete_Click()
 {
     const Befehlsausgang ausgang =
-        Befrage([&](const Antworten& antworten) { return m_Dokument.Loesche(antworten); });
+        Befrage([&](const Antworten& antworten) { return m_Dokument.Loesche(antworten); }, true);
     if (ausgang.Ende == Befehlsausgang::Art::Fertig) {
         Text1->LadeText({});
     }

@@ -127,8 +127,10 @@ private:
     DateiDialogWunsch DialogWunsch(const std::string& vorschlag) const;
     void SpeichereUnter();
     // Asks what the document asks until it asks nothing more, and shows what it says.
-    Befehlsausgang Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl);
-    void Zeige(const std::vector<Meldung>& meldungen);
+    // With fokusZumText, the text takes the focus before each closing message.
+    Befehlsausgang Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl,
+                           bool fokusZumText = false);
+    void Zeige(const std::vector<Meldung>& meldungen, bool fokusZumText);
     void MeldeZuLang();
     void MeldeErsatz();
     void SetzeGroesse();

@@ -293,8 +293,13 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
         zeile.befehl != Befehl::Neu) {
         EXPECT_EQ(dokument.SpeicherZiel(), ziel.string());
         EXPECT_EQ(dokument.Titel(), "Velmora  - " + ziel.filename().string());
-        // Saved or opened just now: the next Save asks nothing.
-        EXPECT_EQ(dokument.Speichere(editor, {}, ausfuehrer).Ende, Befehlsausgang::Art::Fertig);
+        // Saved or opened just now: the next Save asks nothing but what the size asks.
+        const Befehlsausgang wieder = dokument.Speichere(editor, {}, ausfuehrer);
+        if (zeile.zustand == Zustand::ZuGross) {
+            EXPECT_EQ(wieder.Frage->Art, Fragenart::ZuGross);
+        } else {
+            EXPECT_EQ(wieder.Ende, Befehlsausgang::Art::Fertig);
+        }
         // Protected as the name or the file says.
         const bool geschuetzt = zeile.befehl == Befehl::SpeichernUnterAsc ||
                                 (pgp && zeile.befehl != Befehl::SpeichernUnterTxt);
@@ -492,8 +497,13 @@ protected:
         ASSERT_EQ(m_Dokument.Oeffne(A, m_Ausfuehrer).Ende, Befehlsausgang::Art::Fertig);
         ASSERT_EQ(m_Dokument.Oeffne(B, m_Ausfuehrer).Ende, Befehlsausgang::Art::Fehlgeschlagen);
     }
+    // As the window does it: asked first, then called again with the answer.
     Befehlsausgang Loesche(bool ja)
     {
+        Befehlsausgang frage = m_Dokument.Loesche({});
+        if (frage.Ende != Befehlsausgang::Art::Frage) {
+            return frage;
+        }
         Antworten antworten;
         antworten.Setze(Fragenart::Loeschen, ja);
         return m_Dokument.Loesche(antworten);
