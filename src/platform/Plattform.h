@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dokument/Dokumentart.h"
+#include "core/dokument/OpenPgp.h"
 #include "platform/PlattformFehler.h"
 #include "platform/SchriftWahl.h"
 
@@ -115,6 +116,11 @@ public:
     // Shows the dialog modal to the whole program and returns once it has closed, with the
     // dialog's result code.
     virtual int ZeigeModal(QDialog& dialog) = 0;
+
+    // Asks for a file's passphrase, modal over eltern, naming the file; for a new one entry and
+    // confirmation. None when the user cancels.
+    virtual std::optional<Geheimnis> FragePassphrase(QWidget* eltern,
+                                                     const Passphrasenfrage& frage) = 0;
 
     // The encoding of the system's locale: UTF-8, or anything else, taken as Windows-1252.
     virtual Kodierung Systemkodierung() const = 0;

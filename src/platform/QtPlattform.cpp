@@ -1,5 +1,7 @@
 #include "platform/QtPlattform.h"
 
+#include "platform/Passphrasendialog.h"
+
 #include "platform/HilfeFenster.h"
 
 #include <QAbstractFileIconProvider>
@@ -486,6 +488,14 @@ void QtPlattform::ZeigeHilfe(QWidget* eltern, const QString& datei, int kontext)
 }
 
 // The about window.
+
+std::optional<Geheimnis> QtPlattform::FragePassphrase(QWidget* eltern,
+                                                      const Passphrasenfrage& frage)
+{
+    Passphrasendialog dialog(frage, eltern);
+    dialog.exec();
+    return dialog.Ergebnis();
+}
 
 int QtPlattform::ZeigeModal(QDialog& dialog)
 {

@@ -43,6 +43,8 @@ public:
 
     // Dialogs of our own, shown modal (the about window among them).
     int ZeigeModal(QDialog& dialog) override;
+    std::optional<Geheimnis> FragePassphrase(QWidget* eltern,
+                                             const Passphrasenfrage& frage) override;
     Kodierung Systemkodierung() const override { return KodierungDesGebietsschemas(); }
 
 private:

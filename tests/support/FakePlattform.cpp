@@ -145,6 +145,19 @@ void FakePlattform::ZeigeHilfe(QWidget*, const QString& datei, int kontext)
 
 // The about window.
 
+std::optional<Geheimnis> FakePlattform::FragePassphrase(QWidget*, const Passphrasenfrage& frage)
+{
+    PassphrasenFragen.append(frage);
+    if (PassphrasenAntworten.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> antwort = PassphrasenAntworten.dequeue();
+    if (!antwort) {
+        return std::nullopt;
+    }
+    return Geheimnis(*antwort);
+}
+
 int FakePlattform::ZeigeModal(QDialog& dialog)
 {
     ModalAufrufe.append(

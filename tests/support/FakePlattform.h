@@ -120,6 +120,12 @@ public:
     std::function<void(QDialog&)> BeiModal;
 
     int ZeigeModal(QDialog& dialog) override;
+    // Every passphrase question; the answers in turn, none (cancel) once they run out.
+    QVector<Passphrasenfrage> PassphrasenFragen;
+    QQueue<std::optional<std::string>> PassphrasenAntworten;
+    std::optional<Geheimnis> FragePassphrase(QWidget* eltern,
+                                             const Passphrasenfrage& frage) override;
+
     // The test process's own locale unless a test sets another.
     Kodierung Systemkodierung() const override
     {
