@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace velmora {
 
@@ -134,13 +135,20 @@ void Dokument::NimmZeichenAuf(std::string_view text)
     m_Art.Zeichen = Kodierung::Utf8;
 }
 
+void Dokument::VergissSchutz()
+{
+    m_Schutz.reset();
+    m_Passphrase.Leere();
+    m_OhneUnterschrift = false;
+}
+
 void Dokument::Neu()
 {
     m_AktuellerPfad = std::string(NeuerPfad);
     m_TextDatei.clear();
     m_TitelMitPfad = true;
     m_Art = {};
-    m_Schutz.reset();
+    VergissSchutz();
     m_Stand.reset();
 }
 
@@ -152,35 +160,40 @@ void Dokument::Benenne(const std::string& pfad)
     m_TitelMitPfad = true;
 }
 
-Befehlsausgang Dokument::Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer)
+Befehlsausgang Dokument::Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer,
+                                const Passphrasenquelle& quelle)
 {
     // Read and decrypted into locals only: until the new text is whole, the open one stays.
     std::string inhalt;
-    std::optional<OpenPgpArt> schutz;
+    std::optional<OpenPgpKlartext> klartext;
     std::optional<DateiFehler> lesefehler;
     std::optional<OpenPgpFehler> openPgpFehler;
     std::optional<Dateistand> stand;
-    ausfuehrer.Fuehre([&] {
-        try {
-            // An OpenPGP file, whatever its name, is opened by its content; the text inside
-            // goes the way of any other file's, the size limit included.
-            inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
-            if (IstOpenPgp(inhalt)) {
-                OpenPgpKlartext klartext = EntschluesseleOpenPgp(inhalt);
-                inhalt = std::move(klartext.bytes);
-                schutz = std::move(klartext.art);
-            }
-            if (inhalt.size() > GroessteDatei) {
-                throw BildeDateiFehler(Fehlernummer::Ueberlauf);
-            }
-            stand = LiesDateistand(pfad);
-        } catch (const DateiFehler& fehler) {
-            lesefehler = fehler;
-        } catch (const OpenPgpFehler& fehler) {
-            openPgpFehler = fehler;
+    try {
+        // An OpenPGP file, whatever its name, is opened by its content; the text inside goes
+        // the way of any other file's, the size limit included. GnuPG, which may wait for a
+        // passphrase, works off the window's thread.
+        inhalt = LeseDatei(pfad, GroessteOpenPgpDatei);
+        if (IstOpenPgp(inhalt)) {
+            ausfuehrer.Fuehre([&] {
+                klartext =
+                    EntschluesseleOpenPgp(inhalt, FilterDenDateinamen(pfad), quelle, GroessteDatei);
+            });
+            inhalt = std::move(klartext->bytes);
         }
-    });
+        if (inhalt.size() > GroessteDatei) {
+            throw BildeDateiFehler(Fehlernummer::Ueberlauf);
+        }
+        stand = LiesDateistand(pfad);
+    } catch (const DateiFehler& fehler) {
+        lesefehler = fehler;
+    } catch (const OpenPgpFehler& fehler) {
+        openPgpFehler = fehler;
+    } catch (const std::bad_alloc&) {
+        lesefehler = BildeDateiFehler(Fehlernummer::NichtGenuegendSpeicher);
+    }
     if (lesefehler || openPgpFehler) {
+        WischeAus(inhalt);
         m_DialogDateiname = pfad;
         if (openPgpFehler) {
             return OpenPgpFehlschlag(*openPgpFehler);
@@ -195,15 +208,32 @@ Befehlsausgang Dokument::Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer)
     }
     Benenne(pfad);
     m_Art = ErkenneDokumentart(inhalt);
-    m_Schutz = std::move(schutz);
-    m_Stand = stand;
+    VergissSchutz();
     Befehlsausgang ausgang;
+    if (klartext) {
+        m_Schutz = klartext->art;
+        m_Passphrase = std::move(klartext->passphrase);
+        if (klartext->unterschrift) {
+            const Unterschrift& u = *klartext->unterschrift;
+            ausgang.Meldungen.push_back(
+                u.Gueltig
+                    ? Meldung{"Die Datei %1 ist unterschrieben von " + u.Wer +
+                                  ". Die Unterschrift ist gültig: Der Text ist so, wie er "
+                                  "unterschrieben wurde.",
+                              std::string(ProgrammTitel), Meldungsart::Information, pfad}
+                    : Meldung{"Die Datei %1 trägt eine Unterschrift von " + u.Wer +
+                                  ", die nicht geprüft werden kann oder nicht gültig ist. Ob der "
+                                  "Text von diesem Absender stammt, ist nicht sicher.",
+                              std::string(ProgrammTitel), Meldungsart::Ausrufezeichen, pfad});
+        }
+    }
+    m_Stand = stand;
     ausgang.Text = std::move(inhalt);
     return ausgang;
 }
 
 Befehlsausgang Dokument::Speichere(std::string_view text, const Antworten& antworten,
-                                   Ausfuehrer& ausfuehrer)
+                                   Ausfuehrer& ausfuehrer, const Passphrasenquelle& quelle)
 {
     // A new text, or one whose file was deleted or swapped by Delete, has no file of its own
     // yet: the user names one.
@@ -213,20 +243,36 @@ Befehlsausgang Dokument::Speichere(std::string_view text, const Antworten& antwo
         ausgang.Ende = Befehlsausgang::Art::NameFehlt;
         return ausgang;
     }
-    return Schreibe(*ziel, text, m_Schutz, true, antworten, ausfuehrer);
+    return Schreibe(*ziel, text, m_Schutz, true, antworten, ausfuehrer, quelle);
 }
 
 Befehlsausgang Dokument::SpeichereUnter(const std::string& pfad, std::string_view text,
-                                        const Antworten& antworten, Ausfuehrer& ausfuehrer)
+                                        const Antworten& antworten, Ausfuehrer& ausfuehrer,
+                                        const Passphrasenquelle& quelle)
 {
     // An OpenPGP text keeps its recipients and passphrase; any other text gets a passphrase.
     std::optional<OpenPgpArt> schutz;
     const std::string endung = Endung(pfad);
-    if (endung == "gpg" || endung == "asc") {
+    if (endung == "gpg" || endung == "pgp" || endung == "asc") {
         schutz = m_Schutz.value_or(OpenPgpArt::MitPassphrase(false));
         schutz->gepanzert = endung == "asc";
+    } else if (m_Schutz) {
+        // Never readable as a side effect of a name: the user says so, No the default.
+        const std::optional<bool> ja = antworten.Zu(Fragenart::Unverschluesselt);
+        if (!ja) {
+            return Gefragt({Fragenart::Unverschluesselt,
+                            "Der Text ist bisher verschlüsselt. Unter dem Namen %1 wird er "
+                            "unverschlüsselt gespeichert: Jeder, der die Datei öffnen kann, kann "
+                            "ihn lesen. Trotzdem unverschlüsselt speichern?\n\nUm ihn geschützt "
+                            "zu speichern, wählen Sie einen Namen, der auf .gpg, .pgp oder .asc "
+                            "endet.",
+                            std::string(AchtungTitel), pfad, true});
+        }
+        if (!*ja) {
+            return Abbruch();
+        }
     }
-    return Schreibe(pfad, text, schutz, false, antworten, ausfuehrer);
+    return Schreibe(pfad, text, schutz, false, antworten, ausfuehrer, quelle);
 }
 
 // Save writes the text's own file without asking; another window or program that changed,
@@ -253,62 +299,142 @@ std::optional<Frage> Dokument::FrageVorDemUeberschreiben(const std::string& pfad
 // A file that Open would refuse is written only when the user says so, before anything
 // changes on disk. An OpenPGP file is refused by the size of the text inside it.
 Befehlsausgang Dokument::Schreibe(const std::string& pfad, std::string_view text,
-                                  const std::optional<OpenPgpArt>& schutz, bool eigeneDatei,
-                                  const Antworten& antworten, Ausfuehrer& ausfuehrer)
+                                  std::optional<OpenPgpArt> schutz, bool eigeneDatei,
+                                  const Antworten& antworten, Ausfuehrer& ausfuehrer,
+                                  const Passphrasenquelle& quelle)
 {
+    // The question's answer where it was given; the command's end where it is still open or
+    // was answered No.
+    const auto frage = [&](Frage f) -> std::optional<Befehlsausgang> {
+        const std::optional<bool> ja = antworten.Zu(f.Art);
+        if (!ja) {
+            return Gefragt(std::move(f));
+        }
+        if (!*ja) {
+            return Abbruch();
+        }
+        return std::nullopt;
+    };
     if (eigeneDatei) {
-        if (auto frage = FrageVorDemUeberschreiben(pfad)) {
-            const std::optional<bool> ja = antworten.Zu(frage->Art);
-            if (!ja) {
-                return Gefragt(std::move(*frage));
-            }
-            if (!*ja) {
-                return Abbruch();
+        if (auto f = FrageVorDemUeberschreiben(pfad)) {
+            if (auto ende = frage(std::move(*f))) {
+                return std::move(*ende);
             }
         }
     }
     std::string inhalt = DateiInhalt(text, m_Art.Umbruch);
     if (inhalt.size() > GroessteDatei) {
-        const std::optional<bool> ja = antworten.Zu(Fragenart::ZuGross);
-        if (!ja) {
-            return Gefragt({Fragenart::ZuGross,
-                            "Mit " + DeutscheZahl(inhalt.size()) +
-                                " Byte wird die Datei zu groß, um sie hier wieder zu öffnen; das "
-                                "geht bis " +
-                                DeutscheZahl(GroessteDatei) + " Byte. Trotzdem speichern?",
-                            std::string(ProgrammTitel),
-                            {},
-                            true});
-        }
-        if (!*ja) {
-            return Abbruch();
+        if (auto ende = frage({Fragenart::ZuGross,
+                               "Mit " + DeutscheZahl(inhalt.size()) +
+                                   " Byte wird die Datei zu groß, um sie hier wieder zu öffnen; "
+                                   "das geht bis " +
+                                   DeutscheZahl(GroessteDatei) + " Byte. Trotzdem speichern?",
+                               std::string(ProgrammTitel),
+                               {},
+                               true})) {
+            WischeAus(inhalt);
+            return std::move(*ende);
         }
     }
+    bool unterschreiben = false;
+    if (schutz && !schutz->empfaenger.empty()) {
+        // A recipient whose key cannot be used would stop the save: the user may protect the
+        // text with a passphrase instead.
+        if (const auto problem = PruefeEmpfaenger(*schutz)) {
+            if (auto ende = frage({Fragenart::PassphraseStattEmpfaenger,
+                                   *problem + "\n\nSoll der Text stattdessen mit einer "
+                                              "Passphrase geschützt werden?",
+                                   std::string(AchtungTitel),
+                                   {},
+                                   true})) {
+                WischeAus(inhalt);
+                return std::move(*ende);
+            }
+            const std::string unterzeichner = schutz->unterzeichner;
+            schutz = OpenPgpArt::MitPassphrase(schutz->gepanzert);
+            schutz->unterzeichner = unterzeichner;
+        }
+    }
+    if (schutz && !schutz->unterzeichner.empty()) {
+        unterschreiben = KannUnterschreiben(*schutz);
+        if (!unterschreiben && !m_OhneUnterschrift) {
+            if (auto ende = frage({Fragenart::OhneUnterschrift,
+                                   "Die Datei %1 ist unterschrieben, aber der Schlüssel, mit dem "
+                                   "sie unterschrieben wurde, ist hier nicht vorhanden. Beim "
+                                   "Speichern wird die Unterschrift nicht erneuert. Trotzdem "
+                                   "speichern?",
+                                   std::string(AchtungTitel), pfad, true})) {
+                WischeAus(inhalt);
+                return std::move(*ende);
+            }
+        }
+    }
+    // A text that has no passphrase yet gets one, asked twice by the asker; a protected text
+    // keeps the passphrase it was opened or first saved with.
+    const bool neuePassphrase = schutz && schutz->mitPassphrase && m_Passphrase.Leer();
+    Geheimnis neu;
+    if (neuePassphrase) {
+        std::optional<Geheimnis> antwort;
+        if (quelle) {
+            antwort = quelle({FilterDenDateinamen(pfad), {}, true, false});
+        }
+        if (!antwort || antwort->Leer()) {
+            WischeAus(inhalt);
+            return Abbruch();
+        }
+        neu = std::move(*antwort);
+    }
+    const Geheimnis& passphrase = neuePassphrase ? neu : m_Passphrase;
     std::optional<DateiFehler> dateiFehler;
     std::optional<OpenPgpFehler> openPgpFehler;
     std::optional<Dateistand> stand;
-    ausfuehrer.Fuehre([&] {
-        try {
-            // Encrypted in memory and handed to the writer whole: no plaintext reaches the disk.
-            SchreibeBytes(pfad, schutz ? VerschluesseleOpenPgp(inhalt, *schutz) : inhalt);
-            stand = LiesDateistand(pfad);
-        } catch (const DateiFehler& fehler) {
-            dateiFehler = fehler;
-        } catch (const OpenPgpFehler& fehler) {
-            openPgpFehler = fehler;
+    try {
+        // Encrypted in memory, off the window's thread, and handed to the writer whole: no
+        // plaintext reaches the disk.
+        std::string geschuetzt;
+        if (schutz) {
+            ausfuehrer.Fuehre([&] {
+                geschuetzt = VerschluesseleOpenPgp(
+                    inhalt, *schutz, passphrase.Leer() ? nullptr : &passphrase,
+                    FilterDenDateinamen(pfad), quelle, unterschreiben);
+            });
         }
-    });
+        SchreibeBytes(pfad, schutz ? geschuetzt : inhalt);
+        stand = LiesDateistand(pfad);
+    } catch (const DateiFehler& fehler) {
+        dateiFehler = fehler;
+    } catch (const OpenPgpFehler& fehler) {
+        openPgpFehler = fehler;
+    }
+    WischeAus(inhalt);
     if (dateiFehler) {
         return Fehlschlag({Stopmeldung(dateiFehler->Beschreibung())});
     }
     if (openPgpFehler) {
+        // A signing key's passphrase given wrong three times would read as a file that does not
+        // open; on Save it is the signature that failed.
+        if (openPgpFehler->Art() == OpenPgpFehlerArt::FalschePassphrase) {
+            return Fehlschlag({Stopmeldung("Der Text wurde nicht gespeichert: Die Passphrase des "
+                                           "Schlüssels zum Unterschreiben war falsch.")});
+        }
         return OpenPgpFehlschlag(*openPgpFehler);
     }
     m_Stand = stand;
     if (!eigeneDatei) {
         Benenne(pfad);
-        m_Schutz = schutz;
     }
+    if (!schutz) {
+        VergissSchutz();
+        return {};
+    }
+    if (neuePassphrase) {
+        m_Passphrase = std::move(neu);
+    } else if (!schutz->mitPassphrase) {
+        m_Passphrase.Leere();
+    }
+    // Asked once a document: the signature stays unrenewed from now on.
+    m_OhneUnterschrift = m_OhneUnterschrift || (!schutz->unterzeichner.empty() && !unterschreiben);
+    m_Schutz = std::move(schutz);
     return {};
 }
 
@@ -342,7 +468,7 @@ Befehlsausgang Dokument::Loesche(const Antworten& antworten)
     m_TextDatei.clear();
     m_TitelMitPfad = false;
     m_Art = {};
-    m_Schutz.reset();
+    VergissSchutz();
     m_Stand.reset();
     return {};
 }

@@ -20,6 +20,12 @@ enum class Fragenart {
     Geaendert, // changed or replaced since it was read or written here: overwrite it?
     ZuGross,   // the file would be too large to open again: save it all the same?
     Loeschen,  // delete the file?
+    // A protected text is about to be written readable under another name.
+    Unverschluesselt,
+    // The key that signed the file is not here: save without renewing the signature?
+    OhneUnterschrift,
+    // A recipient's key cannot be used: protect the text with a passphrase instead?
+    PassphraseStattEmpfaenger,
 };
 
 // A question as the user is to read it. Texts are UTF-8; "%1" in Text stands for Datei, the
@@ -81,8 +87,9 @@ struct Befehlsausgang
     std::optional<DateiFehler> Lesefehler;
 };
 
-// Runs the part of a command that waits on the disk or on GnuPG. The window runs it off its
-// own thread and keeps drawing; without one it runs where it is called.
+// Runs the part of a command that waits on GnuPG, which may wait for a person. The window
+// runs it off its own thread and keeps drawing; without one it runs where it is called.
+// Exceptions of the work come out of Fuehre.
 class Ausfuehrer
 {
 public:
@@ -114,6 +121,8 @@ public:
     const Dokumentart& Art() const { return m_Art; }
     // How the file is protected; none for a file written readable.
     const std::optional<OpenPgpArt>& Schutz() const { return m_Schutz; }
+    // Whether a passphrase for the protection is held.
+    bool HaeltPassphrase() const { return !m_Passphrase.Leer(); }
     // The text's own file as it was when last read or written; none for a new text.
     const std::optional<Dateistand>& Stand() const { return m_Stand; }
 
@@ -133,23 +142,31 @@ public:
     void Neu();
     // The open dialog was cancelled.
     void OeffnenAbgebrochen() {}
-    // Open: reads the file (an OpenPGP file is decrypted); the document changes only once the
-    // new text is complete, which then comes in Text.
-    Befehlsausgang Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer);
-    // Save: the editor's text to the text's own file, or NameFehlt.
+    // Open: reads the file (an OpenPGP file is decrypted, a passphrase GnuPG needs asked
+    // through quelle on the thread the work runs on); the document changes only once the new
+    // text is complete, which then comes in Text.
+    Befehlsausgang Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer,
+                          const Passphrasenquelle& quelle = {});
+    // Save: the editor's text to the text's own file, or NameFehlt. A protected text is
+    // protected again as it was, with the passphrase it was opened with: nothing is asked.
     Befehlsausgang Speichere(std::string_view text, const Antworten& antworten,
-                             Ausfuehrer& ausfuehrer);
+                             Ausfuehrer& ausfuehrer, const Passphrasenquelle& quelle = {});
     // Save As: the name says how, ".gpg", ".pgp" and ".asc" (armoured) protect the text with
-    // OpenPGP, any other name writes it readable.
+    // OpenPGP, any other name writes it readable, after asking where the text was protected.
+    // A text without a passphrase yet gets a new one, asked through quelle.
     Befehlsausgang SpeichereUnter(const std::string& pfad, std::string_view text,
-                                  const Antworten& antworten, Ausfuehrer& ausfuehrer);
+                                  const Antworten& antworten, Ausfuehrer& ausfuehrer,
+                                  const Passphrasenquelle& quelle = {});
     // Delete the file last confirmed in a dialog, after asking.
     Befehlsausgang Loesche(const Antworten& antworten);
 
 private:
     Befehlsausgang Schreibe(const std::string& pfad, std::string_view text,
-                            const std::optional<OpenPgpArt>& schutz, bool eigeneDatei,
-                            const Antworten& antworten, Ausfuehrer& ausfuehrer);
+                            std::optional<OpenPgpArt> schutz, bool eigeneDatei,
+                            const Antworten& antworten, Ausfuehrer& ausfuehrer,
+                            const Passphrasenquelle& quelle);
+    // Forgets the protection and wipes the passphrase held for it.
+    void VergissSchutz();
     std::optional<Frage> FrageVorDemUeberschreiben(const std::string& pfad) const;
     void Benenne(const std::string& pfad);
 
@@ -161,6 +178,11 @@ private:
     bool m_TitelMitPfad = false;
     Dokumentart m_Art;
     std::optional<OpenPgpArt> m_Schutz;
+    // The passphrase the open document was protected with, in locked memory, so that Save
+    // protects it the same way without asking; wiped as the document goes.
+    Geheimnis m_Passphrase;
+    // The user agreed that the signature will not be renewed; asked once a document.
+    bool m_OhneUnterschrift = false;
     std::optional<Dateistand> m_Stand;
 };
 

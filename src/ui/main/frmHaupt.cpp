@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QThread>
 #include <QToolButton>
 
 #include <utility>
@@ -66,17 +67,11 @@ QString PdfName(const QString& pfad)
     return (name.isEmpty() ? ProgrammName : name) + QStringLiteral(".pdf");
 }
 
-// Stands in until the window asks for passphrases itself: every question is cancelled, so
-// only a file for a key that needs none opens.
-std::optional<Geheimnis> KeinePassphrase(const Passphrasenfrage&)
-{
-    return std::nullopt;
-}
-
 } // namespace
 
 frmHaupt::frmHaupt(Plattform& plattform, QWidget* eltern)
-    : QMainWindow(eltern), m_Plattform(plattform), m_Dokument(plattform.Systemkodierung())
+    : QMainWindow(eltern), m_Plattform(plattform), m_Dokument(plattform.Systemkodierung()),
+      m_Ausfuehrer(*this, plattform)
 {
     setObjectName(QStringLiteral("frmHaupt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
@@ -376,6 +371,11 @@ void frmHaupt::SetzeGroesse()
 
 void frmHaupt::closeEvent(QCloseEvent* ereignis)
 {
+    // GnuPG or the disk still works for the document: the window goes once it is done.
+    if (m_Ausfuehrer.Laeuft()) {
+        ereignis->ignore();
+        return;
+    }
     m_ToolTip.reset();
     QMainWindow::closeEvent(ereignis);
 }
@@ -482,6 +482,9 @@ void frmHaupt::OeffneHilfe()
 
 void frmHaupt::cmdCode_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     Chiffrierbefehl(Richtung::Verschluesseln,
                     QStringLiteral("Sie müssen eine Datei laden, oder Text eingeben!"),
                     QStringLiteral("Sie müssen einen Schlüssel eingeben!"));
@@ -489,6 +492,9 @@ void frmHaupt::cmdCode_Click()
 
 void frmHaupt::cmdDecode_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     Chiffrierbefehl(Richtung::Entschluesseln, QStringLiteral("Sie müssen eine Datei laden!"),
                     QStringLiteral("Sie müssen ein Schlüsselwort eingeben!"));
 }
@@ -528,6 +534,9 @@ void frmHaupt::WandleText(Richtung richtung, Verfahren verfahren)
 
 void frmHaupt::mnuSuchen_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     Text1->setFocus();
     const std::string bytes = Text1->DokumentBytes();
     if (bytes.empty()) {
@@ -591,7 +600,7 @@ DateiDialogWunsch frmHaupt::DialogWunsch(const std::string& vorschlag) const
 {
     return {QStringLiteral("Dateiauswahl"),
             {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Cryptdateien (*.cry)"),
-             QStringLiteral("OpenPGP-Dateien (*.gpg *.asc)")},
+             QStringLiteral("OpenPGP-Dateien (*.gpg *.pgp *.asc)")},
             DialogStartpfad(Dateipfad(vorschlag))};
 }
 
@@ -653,8 +662,25 @@ void frmHaupt::Zeige(const std::vector<Meldung>& meldungen, bool fokusZumText)
     }
 }
 
+std::optional<Geheimnis> frmHaupt::FragePassphrase(const Passphrasenfrage& frage)
+{
+    std::optional<Geheimnis> antwort;
+    const auto fragen = [&] {
+        antwort = m_Plattform.FragePassphrase(this, frage);
+    };
+    if (QThread::currentThread() == thread()) {
+        fragen();
+    } else {
+        QMetaObject::invokeMethod(this, fragen, Qt::BlockingQueuedConnection);
+    }
+    return antwort;
+}
+
 void frmHaupt::mnuNeu_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     m_Dokument.Neu();
     m_ErsatzGemeldet = false;
     Text1->LadeText({});
@@ -663,6 +689,9 @@ void frmHaupt::mnuNeu_Click()
 
 void frmHaupt::OeffneDatei()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     const auto wahl =
         m_Plattform.ZeigeOeffnenDialog(this, DialogWunsch(m_Dokument.DialogDateiname()));
     if (!wahl || wahl->isEmpty()) {
@@ -674,8 +703,10 @@ void frmHaupt::OeffneDatei()
 
 std::optional<DateiFehler> frmHaupt::LadeDatei(const QString& pfad)
 {
-    const Befehlsausgang ausgang = Befrage(
-        [&](const Antworten&) { return m_Dokument.Oeffne(Systempfad(pfad), m_Ausfuehrer, KeinePassphrase); });
+    const Befehlsausgang ausgang = Befrage([&](const Antworten&) {
+        return m_Dokument.Oeffne(Systempfad(pfad), m_Ausfuehrer,
+                                 [this](const Passphrasenfrage& f) { return FragePassphrase(f); });
+    });
     if (ausgang.Ende != Befehlsausgang::Art::Fertig) {
         return ausgang.Lesefehler;
     }
@@ -687,10 +718,15 @@ std::optional<DateiFehler> frmHaupt::LadeDatei(const QString& pfad)
 
 void frmHaupt::mnuSpeichern_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     Text1->setFocus();
     const std::string text = Text1->DokumentBytes();
     const Befehlsausgang ausgang = Befrage([&](const Antworten& antworten) {
-        return m_Dokument.Speichere(text, antworten, m_Ausfuehrer, KeinePassphrase);
+        return m_Dokument.Speichere(
+            text, antworten, m_Ausfuehrer,
+            [this](const Passphrasenfrage& f) { return FragePassphrase(f); });
     });
     if (ausgang.Ende == Befehlsausgang::Art::NameFehlt) {
         SpeichereUnter();
@@ -699,6 +735,9 @@ void frmHaupt::mnuSpeichern_Click()
 
 void frmHaupt::mnuSpeichernunter_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     Text1->setFocus();
     SpeichereUnter();
 }
@@ -712,8 +751,9 @@ void frmHaupt::SpeichereUnter()
     }
     const std::string text = Text1->DokumentBytes();
     Befrage([&](const Antworten& antworten) {
-        return m_Dokument.SpeichereUnter(Systempfad(*wahl), text, antworten, m_Ausfuehrer,
-                                         KeinePassphrase);
+        return m_Dokument.SpeichereUnter(
+            Systempfad(*wahl), text, antworten, m_Ausfuehrer,
+            [this](const Passphrasenfrage& f) { return FragePassphrase(f); });
     });
 }
 
@@ -753,6 +793,9 @@ void frmHaupt::MeldeZuLang()
 
 void frmHaupt::cmdDelete_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     const Befehlsausgang ausgang =
         Befrage([&](const Antworten& antworten) { return m_Dokument.Loesche(antworten); }, true);
     if (ausgang.Ende == Befehlsausgang::Art::Fertig) {
@@ -763,6 +806,9 @@ void frmHaupt::cmdDelete_Click()
 
 void frmHaupt::mnuDrucken_Click()
 {
+    if (m_Ausfuehrer.Laeuft()) {
+        return;
+    }
     const std::string text = Text1->DokumentBytes();
     if (text.empty()) {
         Text1->setFocus();

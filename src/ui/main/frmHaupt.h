@@ -3,6 +3,7 @@
 #include "core/cipher/SichereChiffre.h"
 #include "core/dokument/Dokument.h"
 #include "platform/SchriftWahl.h"
+#include "ui/main/Hintergrund.h"
 #include "ui/main/Verlauf.h"
 
 #include <QMainWindow>
@@ -131,6 +132,8 @@ private:
     Befehlsausgang Befrage(const std::function<Befehlsausgang(const Antworten&)>& befehl,
                            bool fokusZumText = false);
     void Zeige(const std::vector<Meldung>& meldungen, bool fokusZumText);
+    // Asks for a passphrase on the window's thread, from whichever thread GnuPG asks.
+    std::optional<Geheimnis> FragePassphrase(const Passphrasenfrage& frage);
     void MeldeZuLang();
     void MeldeErsatz();
     void SetzeGroesse();
@@ -157,7 +160,7 @@ private:
     // The document behind the text: paths, kind, protection and file state; the caption
     // follows it.
     Dokument m_Dokument;
-    SofortAusfuehrer m_Ausfuehrer;
+    Hintergrund m_Ausfuehrer;
     Verlauf m_Verlauf;
     bool m_ZuLangGemeldet = false;
     bool m_ErsatzGemeldet = false;

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(m_Gesehen,
                  (QStringList{
                      u"Dateiauswahl"_s,
-                     u"Textdateien (*.txt)|Cryptdateien (*.cry)|OpenPGP-Dateien (*.gpg *.asc)"_s,
+                     u"Textdateien (*.txt)|Cryptdateien (*.cry)|OpenPGP-Dateien (*.gpg *.pgp *.asc)"_s,
                      u"qt"_s, u"open"_s}));
         QCOMPARE(F().Text1->DokumentBytes(), std::string("Inhalt A"));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));

@@ -487,7 +487,7 @@ private Q_SLOTS:
         QVERIFY(Schritt(u"unter -"_s));
 
         const QStringList filter{u"Textdateien (*.txt)"_s, u"Cryptdateien (*.cry)"_s,
-                                 u"OpenPGP-Dateien (*.gpg *.asc)"_s};
+                                 u"OpenPGP-Dateien (*.gpg *.pgp *.asc)"_s};
         QCOMPARE(m_Plattform->OeffnenFragen.size(), 1);
         QCOMPARE(m_Plattform->SpeichernFragen.size(), 1);
         for (const auto& w : {m_Plattform->OeffnenFragen[0], m_Plattform->SpeichernFragen[0]}) {

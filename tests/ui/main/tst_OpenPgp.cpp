@@ -111,17 +111,24 @@ private Q_SLOTS:
         m_Heim->Antworte(Passphrase);
         QVERIFY(MitGpg(u"notiz.dat"_s, "-c", "Liebes Tagebuch\r\n"));
 
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
         Oeffne(u"notiz.dat"_s);
         QCOMPARE(Meldungen(), QStringList());
+        // Asked by the window, naming the file; never by gpg-agent's own dialog.
+        QCOMPARE(m_Plattform->PassphrasenFragen.size(), 1);
+        QCOMPARE(m_Plattform->PassphrasenFragen[0].Datei, std::string("notiz.dat"));
+        QVERIFY(!m_Plattform->PassphrasenFragen[0].Neu);
         QCOMPARE(F().Text1->DokumentBytes(), std::string("Liebes Tagebuch\r\n"));
         QCOMPARE(F().windowTitle(), u"Velmora  - notiz.dat"_s);
 
         F().Text1->ErsetzeText("Geheimnis \xE4\r\nZeile 2");
         const int vorher = m_Heim->Fragen();
         F().mnuSpeichern->trigger();
+        F().mnuSpeichern->trigger();
         QCOMPARE(Meldungen(), QStringList());
-        // A new passphrase, asked twice by the agent.
-        QCOMPARE(m_Heim->Fragen() - vorher, 2);
+        // Save protects it with the passphrase it was opened with: nothing more is asked.
+        QCOMPARE(m_Heim->Fragen() - vorher, 0);
+        QCOMPARE(m_Plattform->PassphrasenFragen.size(), 1);
         const std::string datei = Inhalt(u"notiz.dat"_s);
         QVERIFY(IstOpenPgp(datei));
         QVERIFY(!datei.starts_with("-----BEGIN"));
@@ -159,6 +166,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gepanzert");
         // clang-format off
         QTest::newRow(".gpg: binary, passphrase")   << u"a.gpg"_s << true  << false;
+        QTest::newRow(".pgp: binary, passphrase")   << u"a.pgp"_s << true  << false;
         QTest::newRow(".asc: armoured, passphrase") << u"a.asc"_s << true  << true;
         QTest::newRow(".ASC in capitals")           << u"a.ASC"_s << true  << true;
         QTest::newRow(".txt: plain")                << u"a.txt"_s << false << false;
@@ -171,23 +179,44 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, openPgp);
         QFETCH(bool, gepanzert);
+        // For gpg -d, which checks what was written.
         m_Heim->Antworte(Passphrase);
         F().mnuNeu->trigger();
         F().Text1->ErsetzeText("Text \xFC");
 
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
         SpeichereUnter(name);
         QCOMPARE(Meldungen(), QStringList());
+        // A text without a passphrase gets a new one: asked once, entry and confirmation.
+        QCOMPARE(m_Plattform->PassphrasenFragen.size(), openPgp ? 1 : 0);
+        if (openPgp) {
+            QVERIFY(m_Plattform->PassphrasenFragen[0].Neu);
+        }
         QCOMPARE(F().windowTitle(), u"Velmora  - "_s + name);
         const std::string datei = Inhalt(name);
         QCOMPARE(IstOpenPgp(datei), openPgp);
         QCOMPARE(datei.starts_with("-----BEGIN PGP MESSAGE-----"), gepanzert);
         QCOMPARE(openPgp ? GpgD(name) : datei, std::string("Text \xFC\r\n"));
 
-        // Save keeps the way; Save As under a plain name writes plaintext from then on.
+        // Save keeps the way and the passphrase.
         F().Text1->ErsetzeText("zwei");
         F().mnuSpeichern->trigger();
         QCOMPARE(IstOpenPgp(Inhalt(name)), openPgp);
+        QCOMPARE(openPgp ? GpgD(name) : Inhalt(name), std::string("zwei\r\n"));
+        QCOMPARE(m_Plattform->PassphrasenFragen.size(), openPgp ? 1 : 0);
+        // Save As under a plain name: a protected text asks first, No (the default) writes
+        // nothing, Yes writes it readable from then on.
         SpeichereUnter(u"klar.txt"_s);
+        QCOMPARE(Dateien().contains(u"klar.txt"_s), !openPgp);
+        if (openPgp) {
+            QCOMPARE(Meldungen().size(), 1);
+            QVERIFY(Meldungen()[0].startsWith(u"308|Achtung!|Der Text ist bisher verschlüsselt"_s));
+            m_Plattform->Meldungen.clear();
+            m_Plattform->MeldungsAntworten.enqueue(Antwort::Ja);
+            SpeichereUnter(u"klar.txt"_s);
+            QCOMPARE(Meldungen().size(), 1);
+            m_Plattform->Meldungen.clear();
+        }
         F().Text1->ErsetzeText("drei");
         F().mnuSpeichern->trigger();
         QCOMPARE(Inhalt(u"klar.txt"_s), std::string("drei\r\n"));
@@ -228,10 +257,11 @@ private Q_SLOTS:
         F().Text1->ErsetzeText("bearbeitet");
         const Zustand vorher = Jetzt();
 
-        if (antwort == u"-") {
-            m_Heim->BrichAb();
-        } else {
-            m_Heim->Antworte(antwort.toStdString());
+        if (antwort != u"-") {
+            // A wrong one is asked again, three times in all.
+            for (int i = 0; i < 3; ++i) {
+                m_Plattform->PassphrasenAntworten.enqueue(antwort.toStdString());
+            }
         }
         Oeffne(datei);
 
@@ -253,7 +283,6 @@ private Q_SLOTS:
         F().Text1->ErsetzeText("neu");
         const Zustand vorher = Jetzt();
 
-        m_Heim->BrichAb();
         SpeichereUnter(u"b.gpg"_s);
         // Cancelled: silent, no file, and the text is still plain for the next Save.
         QCOMPARE(Meldungen(), QStringList());
@@ -270,9 +299,11 @@ private Q_SLOTS:
         const std::string alt = Inhalt(u"c.gpg"_s);
         F().Text1->ErsetzeText("neu");
         F().mnuSpeichern->trigger();
-        QCOMPARE(Meldungen(), (QStringList{u"16|"_s + FehlerTitel + u'|' +
-                                           QString::fromStdString(OpenPgpMeldung(
-                                               OpenPgpFehlerArt::EmpfaengerUnbrauchbar))}));
+        // The key is named, and a passphrase offered instead; No, the default, saves nothing.
+        QCOMPARE(Meldungen().size(), 1);
+        QVERIFY2(Meldungen()[0].startsWith(u"308|Achtung!|"_s), qPrintable(Meldungen()[0]));
+        QVERIFY2(Meldungen()[0].contains(u"Passphrase geschützt werden?"_s),
+                 qPrintable(Meldungen()[0]));
         QCOMPARE(Inhalt(u"c.gpg"_s), alt);
         QCOMPARE(F().windowTitle(), u"Velmora  - c.gpg"_s);
     }
@@ -291,6 +322,8 @@ private Q_SLOTS:
         QVERIFY(MitGpg(u"gross.gpg"_s, "-c", std::string(32768, 'a')));
         QVERIFY(Inhalt(u"gross.gpg"_s).size() < 32767);
 
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
         Oeffne(u"passt.asc"_s);
         QCOMPARE(Meldungen(), QStringList());
         QCOMPARE(F().Text1->DokumentBytes().size(), passt.size());
