@@ -175,10 +175,16 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
     test::SchreibeDatei(datei, Dateibytes(art, text));
 
     SofortAusfuehrer ausfuehrer;
+    // The user, who knows the passphrase: every question counted.
+    std::vector<Passphrasenfrage> passphrasenFragen;
+    const Passphrasenquelle quelle = [&](const Passphrasenfrage& frage) {
+        passphrasenFragen.push_back(frage);
+        return std::optional<Geheimnis>(Geheimnis(Passphrase));
+    };
     Dokument dokument(Kodierung::Utf8);
     std::string editor; // what the editor would hold
     if (zeile.befehl != Befehl::Oeffnen) {
-        const Befehlsausgang geoeffnet = dokument.Oeffne(datei, ausfuehrer);
+        const Befehlsausgang geoeffnet = dokument.Oeffne(datei, ausfuehrer, quelle);
         ASSERT_EQ(geoeffnet.Ende, Befehlsausgang::Art::Fertig);
         editor = geoeffnet.Text;
         // The file's own last line break is part of the text the editor shows.
@@ -218,13 +224,13 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
     const auto befehl = [&](const Antworten& a) {
         switch (zeile.befehl) {
         case Befehl::Oeffnen:
-            return dokument.Oeffne(datei, ausfuehrer);
+            return dokument.Oeffne(datei, ausfuehrer, quelle);
         case Befehl::Speichern:
-            return dokument.Speichere(editor, a, ausfuehrer);
+            return dokument.Speichere(editor, a, ausfuehrer, quelle);
         case Befehl::SpeichernUnterTxt:
-            return dokument.SpeichereUnter(m_Ordner / "b.txt", editor, a, ausfuehrer);
+            return dokument.SpeichereUnter(m_Ordner / "b.txt", editor, a, ausfuehrer, quelle);
         case Befehl::SpeichernUnterAsc:
-            return dokument.SpeichereUnter(m_Ordner / "b.asc", editor, a, ausfuehrer);
+            return dokument.SpeichereUnter(m_Ordner / "b.asc", editor, a, ausfuehrer, quelle);
         case Befehl::Loeschen:
             return dokument.Loesche(a);
         case Befehl::Neu:
@@ -233,6 +239,17 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
         }
         return Befehlsausgang{};
     };
+    const std::size_t gefragtBeimOeffnen = passphrasenFragen.size();
+    // A protected text asks before it goes readable; here the user says Yes.
+    const bool unverschluesselt = pgp && zeile.befehl == Befehl::SpeichernUnterTxt;
+    if (unverschluesselt) {
+        const Befehlsausgang erst = befehl(antworten);
+        ASSERT_EQ(erst.Ende, Befehlsausgang::Art::Frage);
+        EXPECT_EQ(erst.Frage->Art, Fragenart::Unverschluesselt);
+        EXPECT_EQ(erst.Frage->Titel, "Achtung!");
+        EXPECT_TRUE(erst.Frage->NeinVorgabe);
+        antworten.Setze(Fragenart::Unverschluesselt, true);
+    }
     Befehlsausgang ausgang = befehl(antworten);
     while (ausgang.Ende == Befehlsausgang::Art::Frage) {
         ASSERT_LT(gefragt.size(), zeile.antworten.size()) << "one question too many";
@@ -242,6 +259,19 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
         ausgang = befehl(antworten);
     }
     EXPECT_EQ(gefragt, zeile.fragen);
+    // Open of a protected file asks its passphrase once; Save asks none; a text that gets
+    // its first passphrase asks for a new one once.
+    EXPECT_EQ(gefragtBeimOeffnen, pgp && zeile.befehl != Befehl::Oeffnen ? 1u : 0u);
+    const bool neu = !pgp && zeile.befehl == Befehl::SpeichernUnterAsc &&
+                     zeile.ende == Befehlsausgang::Art::Fertig;
+    const bool beimOeffnen = pgp && zeile.befehl == Befehl::Oeffnen &&
+                             zeile.zustand != Zustand::Entfernt &&
+                             zeile.zustand != Zustand::Unzugaenglich;
+    ASSERT_EQ(passphrasenFragen.size() - gefragtBeimOeffnen, neu || beimOeffnen ? 1u : 0u);
+    if (neu) {
+        EXPECT_TRUE(passphrasenFragen.back().Neu);
+        EXPECT_EQ(passphrasenFragen.back().Datei, "b.asc");
+    }
     EXPECT_EQ(ausgang.Ende, zeile.ende);
     std::vector<std::string> meldungen;
     for (const Meldung& m : ausgang.Meldungen) {
@@ -294,7 +324,7 @@ TEST_P(DokumentBefehle, AsksWhatTheTableSaysAndLeavesTheFileSo)
         EXPECT_EQ(dokument.SpeicherZiel(), ziel.string());
         EXPECT_EQ(dokument.Titel(), "Velmora  - " + ziel.filename().string());
         // Saved or opened just now: the next Save asks nothing but what the size asks.
-        const Befehlsausgang wieder = dokument.Speichere(editor, {}, ausfuehrer);
+        const Befehlsausgang wieder = dokument.Speichere(editor, {}, ausfuehrer, quelle);
         if (zeile.zustand == Zustand::ZuGross) {
             EXPECT_EQ(wieder.Frage->Art, Fragenart::ZuGross);
         } else {
