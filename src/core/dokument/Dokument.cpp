@@ -3,6 +3,7 @@
 #include "core/dokument/Datei.h"
 #include "core/dokument/Dateiersatz.h"
 #include "core/dokument/Grenzen.h"
+#include "core/dokument/NeueFassung.h"
 #include "core/dokument/Pfad.h"
 #include "core/dokument/Zeichensatz.h"
 
@@ -160,9 +161,28 @@ void Dokument::Benenne(const std::string& pfad)
     m_TitelMitPfad = true;
 }
 
-Befehlsausgang Dokument::Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer,
-                                const Passphrasenquelle& quelle)
+Befehlsausgang Dokument::Oeffne(const std::string& pfad, const Antworten& antworten,
+                                Ausfuehrer& ausfuehrer, const Passphrasenquelle& quelle)
 {
+    // A save cut off by a kill may have left the whole new text beside the file; the user
+    // decides whether it takes the file's place. No leaves both as they are.
+    if (const std::optional<std::string> fassung = FindeNeueFassung(pfad)) {
+        const std::optional<bool> ja = antworten.Zu(Fragenart::NeueFassung);
+        if (!ja) {
+            return Gefragt({Fragenart::NeueFassung,
+                            "Ein abgebrochenes Speichern hat neben der Datei %1 eine neuere, "
+                            "vollständige Fassung hinterlassen. Soll sie die Datei ersetzen?",
+                            std::string(AchtungTitel), pfad, true});
+        }
+        if (*ja) {
+            try {
+                UebernimmNeueFassung(pfad, *fassung);
+            } catch (const DateiFehler& fehler) {
+                m_DialogDateiname = pfad;
+                return Fehlschlag({Stopmeldung(fehler.Beschreibung())});
+            }
+        }
+    }
     // Read and decrypted into locals only: until the new text is whole, the open one stays.
     std::string inhalt;
     std::optional<OpenPgpKlartext> klartext;

@@ -26,6 +26,8 @@ enum class Fragenart {
     OhneUnterschrift,
     // A recipient's key cannot be used: protect the text with a passphrase instead?
     PassphraseStattEmpfaenger,
+    // A save that was cut off left a complete newer version beside the file: take it?
+    NeueFassung,
 };
 
 // A question as the user is to read it. Texts are UTF-8; "%1" in Text stands for Datei, the
@@ -145,8 +147,13 @@ public:
     // Open: reads the file (an OpenPGP file is decrypted, a passphrase GnuPG needs asked
     // through quelle on the thread the work runs on); the document changes only once the new
     // text is complete, which then comes in Text.
+    Befehlsausgang Oeffne(const std::string& pfad, const Antworten& antworten,
+                          Ausfuehrer& ausfuehrer, const Passphrasenquelle& quelle = {});
     Befehlsausgang Oeffne(const std::string& pfad, Ausfuehrer& ausfuehrer,
-                          const Passphrasenquelle& quelle = {});
+                          const Passphrasenquelle& quelle = {})
+    {
+        return Oeffne(pfad, Antworten{}, ausfuehrer, quelle);
+    }
     // Save: the editor's text to the text's own file, or NameFehlt. A protected text is
     // protected again as it was, with the passphrase it was opened with: nothing is asked.
     Befehlsausgang Speichere(std::string_view text, const Antworten& antworten,

@@ -703,8 +703,8 @@ void frmHaupt::OeffneDatei()
 
 std::optional<DateiFehler> frmHaupt::LadeDatei(const QString& pfad)
 {
-    const Befehlsausgang ausgang = Befrage([&](const Antworten&) {
-        return m_Dokument.Oeffne(Systempfad(pfad), m_Ausfuehrer,
+    const Befehlsausgang ausgang = Befrage([&](const Antworten& antworten) {
+        return m_Dokument.Oeffne(Systempfad(pfad), antworten, m_Ausfuehrer,
                                  [this](const Passphrasenfrage& f) { return FragePassphrase(f); });
     });
     if (ausgang.Ende != Befehlsausgang::Art::Fertig) {

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -633,6 +634,46 @@ TEST_F(DokumentPfade, DeleteWithoutAPathStopsAtOnce)
     EXPECT_EQ(Loesche(false).Ende, Befehlsausgang::Art::Abgebrochen);
     Erwarte("", "", "", "Velmora  - ", std::nullopt, "Neu.txt");
     EXPECT_EQ(Loesche(true).Ende, Befehlsausgang::Art::Fehlgeschlagen);
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A complete new version that a cut-off save left beside the file: Open offers it, No the
+// default; Yes makes it the file and removes it, No opens the file as it is and keeps it.
+TEST(DokumentNeueFassung, OpenOffersItAndTakesItOnlyOnYes)
+{
+    for (const bool ja : {true, false}) {
+        char muster[] = "/tmp/velmora-dok-XXXXXX";
+        ASSERT_TRUE(mkdtemp(muster));
+        const fs::path datei = fs::path(muster) / "brief.txt";
+        const fs::path fassung = fs::path(muster) / "brief.txt.velmora-neu";
+        test::SchreibeDatei(datei, "alt\r\n");
+        fs::last_write_time(datei, fs::last_write_time(datei) - std::chrono::hours(1));
+        test::SchreibeDatei(fassung, "neu\r\n");
+        SofortAusfuehrer ausfuehrer;
+        Dokument dokument;
+        const Befehlsausgang frage = dokument.Oeffne(datei, ausfuehrer);
+        ASSERT_EQ(frage.Ende, Befehlsausgang::Art::Frage);
+        EXPECT_EQ(frage.Frage->Art, Fragenart::NeueFassung);
+        EXPECT_EQ(frage.Frage->Datei, datei.string());
+        EXPECT_TRUE(frage.Frage->NeinVorgabe);
+        // Nothing changed while the question is open.
+        EXPECT_EQ(dokument.Titel(), "Velmora");
+        EXPECT_EQ(test::LiesDatei(datei), "alt\r\n");
+
+        Antworten antworten;
+        antworten.Setze(Fragenart::NeueFassung, ja);
+        const Befehlsausgang ausgang = dokument.Oeffne(datei, antworten, ausfuehrer);
+        ASSERT_EQ(ausgang.Ende, Befehlsausgang::Art::Fertig);
+        EXPECT_EQ(ausgang.Text, ja ? "neu\r\n" : "alt\r\n");
+        EXPECT_EQ(test::LiesDatei(datei), ja ? "neu\r\n" : "alt\r\n");
+        EXPECT_EQ(fs::exists(fassung), !ja);
+        fs::remove_all(muster);
+    }
 }
 
 } // namespace

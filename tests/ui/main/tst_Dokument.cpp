@@ -4,8 +4,8 @@
 #include "HauptfensterTest.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
-#include "core/dokument/DateiFehler.h"
 #include "core/dokument/Datei.h"
+#include "core/dokument/DateiFehler.h"
 #include "platform/Systempfad.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -898,6 +898,38 @@ private Q_SLOTS:
         QTest::newRow("appended under flock")            << "flock"       << false << gesperrt;
         QTest::newRow("a POSIX write lock")              << "fcntl"       << false << gesperrt;
         // clang-format on
+    }
+
+    // A cut-off save left the whole new text beside the file: Open says so and offers it,
+    // No the default.
+    void oeffneMitNeuerFassung_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("yes: the new version becomes the file") << true;
+        QTest::newRow("no: the file opens as it is") << false;
+    }
+
+    void oeffneMitNeuerFassung()
+    {
+        QFETCH(bool, ja);
+        const QString pfad = Pfad(u"f.txt"_s);
+        const QString fassung = Pfad(u"f.txt.velmora-neu"_s);
+        QVERIFY(Schreibe(pfad, "alt\r\n"));
+        const timespec vorher[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), vorher, 0), 0);
+        QVERIFY(Schreibe(fassung, "neu\r\n"));
+        m_Plattform->MeldungsAntworten.enqueue(ja ? Antwort::Ja : Antwort::Nein);
+        QVERIFY(Schritt(u"oeffne f.txt"_s));
+        QCOMPARE(m_Plattform->Meldungen.size(), 1);
+        QCOMPARE(m_Plattform->Meldungen[0].Stil, Stil::JaNeinAusrufezeichenNein);
+        QCOMPARE(m_Plattform->Meldungen[0].Titel, u"Achtung!"_s);
+        QCOMPARE(m_Plattform->Meldungen[0].Text,
+                 u"Ein abgebrochenes Speichern hat neben der Datei "_s + pfad +
+                     u" eine neuere, vollständige Fassung hinterlassen. Soll sie die Datei "
+                     u"ersetzen?"_s);
+        QCOMPARE(F().Text1->DokumentBytes(), std::string(ja ? "neu\r\n" : "alt\r\n"));
+        QCOMPARE(Lies(pfad), QByteArray(ja ? "neu\r\n" : "alt\r\n"));
+        QCOMPARE(QFile::exists(fassung), !ja);
     }
 
     void fremdeAenderung()
