@@ -515,7 +515,9 @@ TEST_F(OpenPgpTest, ASigningKeysPassphraseIsAskedByItsName)
     ASSERT_TRUE(offen.unterschrift);
     EXPECT_TRUE(KannUnterschreiben(offen.art));
 
-    // Before the agent has seen the right one, which it may keep as it keeps any key's.
+    // Making the file gave the agent the key's passphrase, which it may keep as it keeps any
+    // key's; a reload forgets it, so that the cancel below meets a real question.
+    ASSERT_EQ(Sh("gpgconf --reload gpg-agent"), 0);
     Antworte(std::nullopt);
     EXPECT_EQ(FehlerBeim([&] { Sichere(offen.bytes, offen.art, nullptr, true); }),
               OpenPgpFehlerArt::Abgebrochen);
