@@ -50,7 +50,8 @@ als_root() {
 installiere() { # packages...
     local fehlend=() vorhanden
     # One dpkg-query for all: one per package cost seconds on a busy machine.
-    vorhanden=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+    # dpkg-query fails for a package it has never heard of, as on a fresh machine.
+    vorhanden=" $({ dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true; } |
         awk '/ install ok installed$/ { printf "%s ", $1 }')"
     for p in "$@"; do
         if [[ "$vorhanden" != *" $p "* ]]; then
