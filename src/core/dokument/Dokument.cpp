@@ -136,6 +136,17 @@ void Dokument::NimmZeichenAuf(std::string_view text)
     m_Art.Zeichen = Kodierung::Utf8;
 }
 
+void Dokument::Behalte(Geheimnis passphrase)
+{
+    // Memory that may be swapped out would carry the passphrase to the disk: then the next
+    // Save asks for it again instead.
+    if (passphrase.Gesperrt()) {
+        m_Passphrase = std::move(passphrase);
+    } else {
+        m_Passphrase.Leere();
+    }
+}
+
 void Dokument::VergissSchutz()
 {
     m_Schutz.reset();
@@ -232,7 +243,7 @@ Befehlsausgang Dokument::Oeffne(const std::string& pfad, const Antworten& antwor
     Befehlsausgang ausgang;
     if (klartext) {
         m_Schutz = klartext->art;
-        m_Passphrase = std::move(klartext->passphrase);
+        Behalte(std::move(klartext->passphrase));
         if (klartext->unterschrift) {
             const Unterschrift& u = *klartext->unterschrift;
             ausgang.Meldungen.push_back(
@@ -448,7 +459,7 @@ Befehlsausgang Dokument::Schreibe(const std::string& pfad, std::string_view text
         return {};
     }
     if (neuePassphrase) {
-        m_Passphrase = std::move(neu);
+        Behalte(std::move(neu));
     } else if (!schutz->mitPassphrase) {
         m_Passphrase.Leere();
     }

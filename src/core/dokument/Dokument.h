@@ -172,6 +172,8 @@ private:
                             std::optional<OpenPgpArt> schutz, bool eigeneDatei,
                             const Antworten& antworten, Ausfuehrer& ausfuehrer,
                             const Passphrasenquelle& quelle);
+    // Keeps the passphrase for the next Save, where it can be kept safely.
+    void Behalte(Geheimnis passphrase);
     // Forgets the protection and wipes the passphrase held for it.
     void VergissSchutz();
     std::optional<Frage> FrageVorDemUeberschreiben(const std::string& pfad) const;

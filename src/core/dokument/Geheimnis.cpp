@@ -35,24 +35,24 @@ public:
         return *tresor;
     }
 
-    char* Hole(std::size_t laenge, std::size_t& platz)
+    char* Hole(std::size_t laenge, std::size_t& platz, bool& gesperrt)
     {
         platz = (laenge + Seite() - 1) / Seite() * Seite();
         std::lock_guard sperre(m_Sperre);
         char* daten = nullptr;
         if (platz == Seite() && !m_Frei.empty()) {
+            // Only locked pages are kept for the next secret.
             daten = m_Frei.back();
             m_Frei.pop_back();
+            gesperrt = true;
         } else {
             void* p =
                 mmap(nullptr, platz, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED) {
                 throw std::bad_alloc();
             }
-            // Without the right to lock (RLIMIT_MEMLOCK spent) the secret is still kept, out
-            // of dumps at least.
-            mlock(p, platz);
             madvise(p, platz, MADV_DONTDUMP);
+            gesperrt = Sperre(p, platz);
             daten = static_cast<char*>(p);
         }
         if (m_Gehalten++ == 0) {
@@ -62,13 +62,15 @@ public:
     }
 
     // daten must be wiped already.
-    void Gib(char* daten, std::size_t platz)
+    void Gib(char* daten, std::size_t platz, bool gesperrt)
     {
         std::lock_guard sperre(m_Sperre);
-        if (platz == Seite() && m_Frei.size() < BehalteneSeiten) {
+        if (gesperrt && platz == Seite() && m_Frei.size() < BehalteneSeiten) {
             m_Frei.push_back(daten);
         } else {
-            munlock(daten, platz);
+            if (gesperrt) {
+                munlock(daten, platz);
+            }
             munmap(daten, platz);
         }
         if (--m_Gehalten == 0) {
@@ -78,6 +80,20 @@ public:
 
 private:
     static constexpr std::size_t BehalteneSeiten = 8;
+
+    // A soft RLIMIT_MEMLOCK below the hard one is raised once before giving up.
+    static bool Sperre(void* p, std::size_t platz)
+    {
+        if (mlock(p, platz) == 0) {
+            return true;
+        }
+        rlimit grenze{};
+        if (getrlimit(RLIMIT_MEMLOCK, &grenze) != 0 || grenze.rlim_cur == grenze.rlim_max) {
+            return false;
+        }
+        grenze.rlim_cur = grenze.rlim_max;
+        return setrlimit(RLIMIT_MEMLOCK, &grenze) == 0 && mlock(p, platz) == 0;
+    }
 
     void SperreAbbilder()
     {
@@ -116,14 +132,15 @@ Geheimnis::Geheimnis(std::string_view text)
     if (text.empty()) {
         return;
     }
-    m_Daten = Tresor::Der().Hole(text.size(), m_Platz);
+    m_Daten = Tresor::Der().Hole(text.size(), m_Platz, m_Gesperrt);
     std::memcpy(m_Daten, text.data(), text.size());
     m_Laenge = text.size();
 }
 
 Geheimnis::Geheimnis(Geheimnis&& anderes) noexcept
     : m_Daten(std::exchange(anderes.m_Daten, nullptr)),
-      m_Laenge(std::exchange(anderes.m_Laenge, 0)), m_Platz(std::exchange(anderes.m_Platz, 0))
+      m_Laenge(std::exchange(anderes.m_Laenge, 0)), m_Platz(std::exchange(anderes.m_Platz, 0)),
+      m_Gesperrt(std::exchange(anderes.m_Gesperrt, false))
 {
 }
 
@@ -134,6 +151,7 @@ Geheimnis& Geheimnis::operator=(Geheimnis&& anderes) noexcept
         m_Daten = std::exchange(anderes.m_Daten, nullptr);
         m_Laenge = std::exchange(anderes.m_Laenge, 0);
         m_Platz = std::exchange(anderes.m_Platz, 0);
+        m_Gesperrt = std::exchange(anderes.m_Gesperrt, false);
     }
     return *this;
 }
@@ -149,10 +167,11 @@ void Geheimnis::Leere()
         return;
     }
     explicit_bzero(m_Daten, m_Platz);
-    Tresor::Der().Gib(m_Daten, m_Platz);
+    Tresor::Der().Gib(m_Daten, m_Platz, m_Gesperrt);
     m_Daten = nullptr;
     m_Laenge = 0;
     m_Platz = 0;
+    m_Gesperrt = false;
 }
 
 bool Geheimnis::GleichWie(const Geheimnis& anderes) const

@@ -8,6 +8,7 @@
 #include "core/dokument/Grenzen.h"
 
 #include "GnuPGHeim.h"
+#include "OhneSperre.h"
 #include "Zeilenname.h"
 
 #include <gtest/gtest.h>
@@ -674,6 +675,51 @@ TEST(DokumentNeueFassung, OpenOffersItAndTakesItOnlyOnYes)
         EXPECT_EQ(fs::exists(fassung), !ja);
         fs::remove_all(muster);
     }
+}
+
+// On a system that grants no memory locked against swapping, the passphrase is not kept after
+// Open: Save asks for one again, as for a new one, and encrypts with what was given.
+TEST(DokumentOhneSperre, ThePassphraseIsNotKeptAndSaveAsksAgain)
+{
+    test::GnuPGHeim heim{VELMORA_PINENTRY};
+    ASSERT_TRUE(heim.Bereit());
+    const std::string gpgPassphrase = "--pinentry-mode loopback --passphrase '";
+    const fs::path datei = heim.Datei("tagebuch.gpg");
+    test::SchreibeDatei(
+        datei,
+        heim.Gpg(gpgPassphrase + Passphrase + "' --symmetric", "Liebes Tagebuch\n").value_or(""));
+
+    const pid_t kind = fork();
+    if (kind == 0) {
+        if (!test::NimmDieSperreWeg()) {
+            _exit(2);
+        }
+        SofortAusfuehrer ausfuehrer;
+        std::vector<bool> neu;
+        const Passphrasenquelle quelle = [&](const Passphrasenfrage& frage) {
+            neu.push_back(frage.Neu);
+            return std::optional<Geheimnis>(Geheimnis(frage.Neu ? "Neu 2027" : Passphrase));
+        };
+        Dokument dokument(Kodierung::Utf8);
+        const Befehlsausgang auf = dokument.Oeffne(datei, ausfuehrer, quelle);
+        if (auf.Ende != Befehlsausgang::Art::Fertig || auf.Text != "Liebes Tagebuch\n") {
+            _exit(3);
+        }
+        if (dokument.HaeltPassphrase() || !dokument.Schutz()) {
+            _exit(4);
+        }
+        if (dokument.Speichere("Liebes Tagebuch!", {}, ausfuehrer, quelle).Ende !=
+            Befehlsausgang::Art::Fertig) {
+            _exit(5);
+        }
+        _exit(neu == std::vector<bool>{false, true} && !dokument.HaeltPassphrase() ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(heim.Gpg(gpgPassphrase + "Neu 2027' --decrypt", test::LiesDatei(datei)),
+              "Liebes Tagebuch!\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/dokument/Geheimnis.h"
 
 #include "GnuPGHeim.h"
+#include "OhneSperre.h"
 
 #include <gtest/gtest.h>
 
@@ -132,14 +133,49 @@ long GesperrtKb()
     return -1;
 }
 
-TEST_F(GeheimnisTest, ALongSecretIsKeptWholeInLockedMemory)
+TEST_F(GeheimnisTest, ALongSecretIsKeptWholeInLockedMemoryWhereTheSystemAllows)
 {
     const long vorher = GesperrtKb();
     const std::string lang(10000, 'x');
     Geheimnis g(lang + "y");
     EXPECT_EQ(g.Text(), lang + "y");
-    EXPECT_GE(GesperrtKb() - vorher, 10);
     ErwarteAbbildbar(false);
+    // Whether it could be locked depends on the machine; what it says of itself must be true.
+    if (g.Gesperrt()) {
+        EXPECT_GE(GesperrtKb() - vorher, 10);
+    } else {
+        EXPECT_EQ(GesperrtKb(), vorher);
+        EXPECT_FALSE(test::KannSperren(3 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE))));
+    }
+}
+
+TEST_F(GeheimnisTest, WithoutTheRightToLockItIsKeptOutOfDumpsAndSaysSo)
+{
+    const pid_t kind = fork();
+    if (kind == 0) {
+        if (!test::NimmDieSperreWeg()) {
+            _exit(2);
+        }
+        // Longer than a page: pages kept from secrets before the fork are not in question.
+        const std::string text(5000, 'k');
+        Geheimnis g(text);
+        if (g.Gesperrt() || g.Text() != text) {
+            _exit(3);
+        }
+        if (Abbildbar() != 0 || Kernabbild() != 0) {
+            _exit(4);
+        }
+        Geheimnis weiter = std::move(g);
+        if (weiter.Gesperrt() || g.Gesperrt()) {
+            _exit(5);
+        }
+        weiter.Leere();
+        _exit(Abbildbar() == 1 && GesperrtKb() == 0 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 enum class Zustand { Ohne, Gehalten, Freigegeben };
