@@ -9,10 +9,14 @@
 #include "ui/main/frmHaupt.h"
 
 #include <QDir>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -25,6 +29,27 @@ const QString FehlerTitel = QStringLiteral("Fehler!");
 std::string Std(const QString& pfad)
 {
     return QFile::encodeName(pfad).toStdString();
+}
+
+// A line of /proc/self/status in kB, such as "VmRSS:" or "VmHWM:" (the peak).
+long StatusKb(const char* feld)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);) {
+        if (zeile.starts_with(feld)) {
+            return std::stol(zeile.substr(std::strlen(feld)));
+        }
+    }
+    return -1;
+}
+
+// Starts the peak anew from the memory in use now.
+bool SetzeSpitzeZurueck()
+{
+    std::ofstream aus("/proc/self/clear_refs");
+    aus << "5";
+    aus.flush();
+    return static_cast<bool>(aus);
 }
 
 } // namespace
@@ -333,6 +358,45 @@ private Q_SLOTS:
         QCOMPARE(Meldungen(),
                  (QStringList{u"16|"_s + FehlerTitel + u"|Datei zu Groß für den Editor!"_s}));
         QCOMPARE(F().windowTitle(), u"Velmora  - passt.asc"_s);
+    }
+
+    // A file of a few kilobytes that inflates to more than a gigabyte: refused as too large,
+    // with the text that was open before still there and the window at work, and without the
+    // memory the inflated text would take.
+    void aCompressionBombLeavesTheOpenTextAndTheWindowAlive()
+    {
+        m_Heim->Antworte(Passphrase);
+        test::SchreibeDatei(m_Heim->Datei("passphrase"), Passphrase);
+        QCOMPARE(test::Sh("head -c 1100M /dev/zero | gpg --batch --quiet --pinentry-mode loopback "
+                          "--passphrase-fd 3 -c --compress-algo zlib -o " +
+                          Std(Pfad(u"bombe.gpg"_s)) + " 3<" + m_Heim->Datei("passphrase").string()),
+                 0);
+        QVERIFY(Inhalt(u"bombe.gpg"_s).size() < 2 * 1024 * 1024);
+        QVERIFY(MitGpg(u"brief.gpg"_s, "-c", "Liebe Anna\n"));
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
+        Oeffne(u"brief.gpg"_s);
+        QCOMPARE(Meldungen(), QStringList());
+        F().Text1->ErsetzeText("Liebe Anna, noch nicht gespeichert");
+        const Zustand vorher = Jetzt();
+
+        QVERIFY(SetzeSpitzeZurueck());
+        const long jetzt = StatusKb("VmRSS:");
+        m_Plattform->PassphrasenAntworten.enqueue(std::string(Passphrase));
+        Oeffne(u"bombe.gpg"_s);
+        const long zuwachs = StatusKb("VmHWM:") - jetzt;
+        qInfo("bomb of %zu bytes: peak RSS %ld kB over %ld kB before",
+              Inhalt(u"bombe.gpg"_s).size(), zuwachs, jetzt);
+        QCOMPARE(Meldungen(),
+                 (QStringList{u"16|"_s + FehlerTitel + u"|Datei zu Groß für den Editor!"_s}));
+        QVERIFY(Jetzt() == vorher);
+        QVERIFY(F().centralWidget()->isEnabled());
+        QVERIFY(F().menuBar()->isEnabled());
+        QVERIFY2(zuwachs < 64 * 1024, qPrintable(QString::number(zuwachs)));
+
+        // The window goes on: the unsaved text saves under the passphrase it came with.
+        F().mnuSpeichern->trigger();
+        QCOMPARE(Meldungen().size(), 1);
+        QCOMPARE(GpgD(u"brief.gpg"_s), "Liebe Anna, noch nicht gespeichert\n");
     }
 };
 
