@@ -25,7 +25,7 @@ PAKETE_LAUF=(
 PAKETE_DEB=(dpkg-dev file lintian)
 # Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL; dosfstools and
 # fusefat: a FAT image mounted through FUSE, where saving must work as on a USB stick;
-# pinentry-qt: the end-to-end OpenPGP test drives gpg-agent's own dialog).
+# strace: the end-to-end OpenPGP test traces every write for plaintext).
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
@@ -40,7 +40,7 @@ PAKETE_TEST=(
     wngerman wamerican
     acl
     dosfstools fusefat
-    pinentry-qt
+    strace
 )
 
 als_root() {
