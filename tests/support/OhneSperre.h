@@ -40,8 +40,9 @@ inline bool KannSperren(std::size_t n)
     if (p == MAP_FAILED) {
         return false;
     }
-    const bool ja = mlock(p, n) == 0;
-    munlock(p, n);
+    // Past AddressSanitizer's mlock, which locks nothing.
+    const bool ja = syscall(SYS_mlock, p, n) == 0;
+    syscall(SYS_munlock, p, n);
     munmap(p, n);
     return ja;
 }

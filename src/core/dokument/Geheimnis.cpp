@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +70,7 @@ public:
             m_Frei.push_back(daten);
         } else {
             if (gesperrt) {
-                munlock(daten, platz);
+                Munlock(daten, platz);
             }
             munmap(daten, platz);
         }
@@ -81,10 +82,15 @@ public:
 private:
     static constexpr std::size_t BehalteneSeiten = 8;
 
+    // The system calls themselves: AddressSanitizer replaces mlock with a call that locks
+    // nothing and reports success.
+    static bool Mlock(void* p, std::size_t platz) { return syscall(SYS_mlock, p, platz) == 0; }
+    static void Munlock(void* p, std::size_t platz) { syscall(SYS_munlock, p, platz); }
+
     // A soft RLIMIT_MEMLOCK below the hard one is raised once before giving up.
     static bool Sperre(void* p, std::size_t platz)
     {
-        if (mlock(p, platz) == 0) {
+        if (Mlock(p, platz)) {
             return true;
         }
         rlimit grenze{};
@@ -92,7 +98,7 @@ private:
             return false;
         }
         grenze.rlim_cur = grenze.rlim_max;
-        return setrlimit(RLIMIT_MEMLOCK, &grenze) == 0 && mlock(p, platz) == 0;
+        return setrlimit(RLIMIT_MEMLOCK, &grenze) == 0 && Mlock(p, platz);
     }
 
     void SperreAbbilder()
