@@ -205,7 +205,8 @@ hat_fenstermanager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id
 starte_fenstermanager() {
     openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
     HELFER+=($!)
-    warte_auf "the window manager" hat_fenstermanager
+    # Its start took over 10 s once while the sanitizer build's tests ran beside it.
+    warte_auf "the window manager" -t 30 hat_fenstermanager
 }
 
 # pruefe_textschrift TEXT: TEXT, typed into the editor, is drawn by the text font: the program
