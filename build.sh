@@ -25,7 +25,8 @@ PAKETE_LAUF=(
 PAKETE_DEB=(dpkg-dev file lintian)
 # Everything the tests use (acl: setfacl and getfacl, for a saved file's ACL; dosfstools and
 # fusefat: a FAT image mounted through FUSE, where saving must work as on a USB stick;
-# strace: the end-to-end OpenPGP test traces every write for plaintext).
+# strace: the end-to-end OpenPGP test traces every write for plaintext; lld links the test
+# programs faster than ld.bfd).
 PAKETE_TEST=(
     pkg-config
     libgtest-dev libbenchmark-dev
@@ -35,7 +36,7 @@ PAKETE_TEST=(
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin dbus-session-bus-common
     poppler-utils imagemagick desktop-file-utils
     cups-daemon cups-client
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     appstream groff-base man-db
     wngerman wamerican
     acl
