@@ -202,11 +202,23 @@ bestaetige_meldungen() {
 hat_fenstermanager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # starte_fenstermanager: openbox with its stock settings on the test's X display.
+# An openbox that ends at once is started again: twice in the sanitizer pass one never came
+# up, each time as another test's X server was going away (the display number may still reach
+# that server for a moment, and openbox then ends with it).
 starte_fenstermanager() {
-    openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
-    HELFER+=($!)
-    # Its start took over 10 s once while the sanitizer build's tests ran beside it.
-    warte_auf "the window manager" -t 30 hat_fenstermanager
+    local versuch pid
+    for versuch in 1 2 3; do
+        openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
+        pid=$!
+        HELFER+=("$pid")
+        if bis -t 20 hat_fenstermanager; then
+            return 0
+        fi
+        echo "openbox, attempt $versuch: $(kill -0 "$pid" 2>/dev/null && echo running || echo ended)" >&2
+        cat "$ARBEIT/openbox.log" >&2
+        beende "$pid"
+    done
+    fehler "timed out waiting for the window manager"
 }
 
 # pruefe_textschrift TEXT: TEXT, typed into the editor, is drawn by the text font: the program
