@@ -22,7 +22,9 @@ for versuch in 1 2 3; do
     fi
     export DISPLAY=":$nummer"
     for ((i = 0; i < 100; i++)); do
-        if xdpyinfo >/dev/null 2>&1; then
+        # The server that answers must be ours: one that is going away may still answer on
+        # the number for a moment while ours has already given up.
+        if xdpyinfo >/dev/null 2>&1 && kill -0 "$server" 2>/dev/null; then
             "$@"
             exit
         fi
