@@ -10,6 +10,7 @@ anzahl_fenster() { # number of visible windows with exactly this name
 }
 kein_fenster() { [ "$(anzahl_fenster "$1")" -eq 0 ]; }
 zwei_fenster() { [ "$(anzahl_fenster "$1")" -ge 2 ]; }
+ein_fenster() { [ "$(anzahl_fenster "$1")" -eq 1 ]; }
 titel() { xdotool getwindowname "$HAUPT"; }
 
 hat_titel() { [ "$(titel)" = "$1" ]; }
@@ -105,7 +106,7 @@ warte_auf "the overwrite question" zwei_fenster "$DIALOG_TITEL"
 FRAGE=$(xdotool search --onlyvisible --name "^$DIALOG_TITEL\$" | grep -vx "$DIALOG" | head -1)
 fokussiere "$FRAGE"
 taste n
-warte_auf "the question to close" test "$(anzahl_fenster "$DIALOG_TITEL")" -eq 1
+warte_auf "the question to close" ein_fenster "$DIALOG_TITEL"
 fokussiere "$DIALOG"
 taste Escape
 warte_auf "the dialog to close" kein_fenster "$DIALOG_TITEL"
