@@ -25,8 +25,23 @@ for versuch in 1 2 3; do
         # The server that answers must be ours: one that is going away may still answer on
         # the number for a moment while ours has already given up.
         if xdpyinfo >/dev/null 2>&1 && kill -0 "$server" 2>/dev/null; then
-            "$@"
-            exit
+            status=0
+            "$@" || status=$?
+            if [ "$status" -eq 0 ]; then
+                exit 0
+            fi
+            # A test whose X server went away under it says nothing of the program: it runs
+            # once more on a new server, and the log says so.
+            if ! kill -0 "$server" 2>/dev/null && [ "$versuch" -lt 3 ]; then
+                echo "xvfb.sh: the X server on $DISPLAY ended during the test (attempt $versuch):" >&2
+                cat "$ordner/log" >&2
+                wait "$server" 2>/dev/null || true
+                server=
+                continue 2
+            fi
+            echo "xvfb.sh: the X server on $DISPLAY is $(kill -0 "$server" 2>/dev/null && echo still running || echo gone); its log:" >&2
+            cat "$ordner/log" >&2
+            exit "$status"
         fi
         sleep 0.1
     done
