@@ -2,6 +2,7 @@
 // encrypted or decrypted there and saved under a new name holds the bytes the tool writes for
 // the same file, and the line break the window appends on saving.
 #include "HauptfensterTest.h"
+#include "QtDateien.h"
 #include "ui/main/frmHaupt.h"
 
 #include <QDir>
@@ -16,14 +17,9 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
+using velmora::test::Lies;
 
 namespace {
-
-QByteArray Lies(const QString& pfad)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
-}
 
 // An ASCII text this long with one umlaut at its end: the whole file decides, as in the window.
 QByteArray LangMitUmlautAmEnde()

@@ -3,6 +3,7 @@
 // is replaced.
 #include "HauptfensterTest.h"
 #include "Modal.h"
+#include "QtDateien.h"
 #include "platform/QtPlattform.h"
 #include "ui/main/EditorFeld.h"
 #include "ui/main/frmHaupt.h"
@@ -28,22 +29,8 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray Lies(const QString& pfad)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
-}
-
-bool Schreibe(const QString& pfad, const QByteArray& bytes)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(bytes) == bytes.size();
-}
-
-} // namespace
+using velmora::test::Lies;
+using velmora::test::Schreibe;
 
 class tst_DateiDialog : public test::HauptfensterTest
 {
@@ -129,11 +116,12 @@ private Q_SLOTS:
             Tippe(d, Pfad(u"a.txt"_s));
         });
         F().mnuÖffnen->trigger();
-        QCOMPARE(m_Gesehen,
-                 (QStringList{
-                     u"Dateiauswahl"_s,
-                     u"Textdateien (*.txt)|Cryptdateien (*.cry)|OpenPGP-Dateien (*.gpg *.pgp *.asc)"_s,
-                     u"qt"_s, u"open"_s}));
+        QCOMPARE(
+            m_Gesehen,
+            (QStringList{
+                u"Dateiauswahl"_s,
+                u"Textdateien (*.txt)|Cryptdateien (*.cry)|OpenPGP-Dateien (*.gpg *.pgp *.asc)"_s,
+                u"qt"_s, u"open"_s}));
         QCOMPARE(F().Text1->DokumentBytes(), std::string("Inhalt A"));
         QCOMPARE(F().windowTitle(), QStringLiteral("Velmora  - a.txt"));
         QCOMPARE(F().DialogDateiname(), Pfad(u"a.txt"_s));

@@ -2,6 +2,7 @@
 // folder, with the fake platform answering the file dialog and the questions.
 #include "AlleBytes.h"
 #include "HauptfensterTest.h"
+#include "QtDateien.h"
 #include "core/cipher/SichereChiffre.h"
 #include "core/cipher/Utf8Lauf.h"
 #include "core/dokument/Datei.h"
@@ -36,28 +37,14 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
+using velmora::test::Lies;
+using velmora::test::Schreibe;
 
 namespace {
 
 const QByteArray InhaltA = "Inhalt A\r\nZeile 2";
 const QByteArray InhaltB = "Inhalt B";
 const QString KeineDatei = QStringLiteral("Es ist keine Datei vorhanden!");
-
-QByteArray Lies(const QString& pfad)
-{
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        return "<fehlt>";
-    }
-    return datei.readAll();
-}
-
-bool Schreibe(const QString& pfad, const QByteArray& bytes)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           datei.write(bytes) == bytes.size();
-}
 
 QByteArray Bytes(const std::string& text)
 {

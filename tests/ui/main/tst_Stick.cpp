@@ -5,6 +5,7 @@
 // must skip nothing: a user may have no FUSE where root has it.
 #include "FatAbbild.h"
 #include "HauptfensterTest.h"
+#include "QtDateien.h"
 #include "ui/main/EditorFeld.h"
 
 #include <QDir>
@@ -17,21 +18,10 @@
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
+using velmora::test::Lies;
+using velmora::test::Schreibe;
 
 namespace {
-
-QByteArray Lies(const QString& pfad)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
-}
-
-bool Schreibe(const QString& pfad, const QByteArray& bytes)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           datei.write(bytes) == bytes.size();
-}
 
 // Makes the kernel forget the files, so that the FUSE driver numbers them anew.
 void VergissDateien()
