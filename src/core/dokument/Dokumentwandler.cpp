@@ -5,7 +5,7 @@
 namespace velmora {
 
 Dokumentwandler::Dokumentwandler(Kodierung kodierung, const Chiffre& chiffre, Richtung richtung)
-    : m_Kodierung(kodierung), m_Richtung(richtung), m_Einfach(chiffre.Einfach)
+    : m_Richtung(richtung), m_Einfach(chiffre.Einfach)
 {
     if (!m_Einfach) {
         BildeSchluessel(m_Schluessel, chiffre.Schluesselwort, chiffre.Buchstabe);

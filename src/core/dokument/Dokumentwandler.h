@@ -36,7 +36,6 @@ public:
     std::string Beende();
 
 private:
-    Kodierung m_Kodierung;
     Richtung m_Richtung;
     bool m_Einfach;
     Schluessel m_Schluessel;

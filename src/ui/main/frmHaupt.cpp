@@ -289,8 +289,8 @@ void frmHaupt::BaueSteuerelemente()
 
 void frmHaupt::BaueMenues()
 {
-    auto eintrag = [this](QMenu* menue, const char* name, const QString& text,
-                          const QKeySequence& kuerzel = {}) {
+    auto eintrag = [](QMenu* menue, const char* name, const QString& text,
+                      const QKeySequence& kuerzel = {}) {
         auto* aktion = new Menuebefehl(text, menue);
         menue->addAction(aktion);
         aktion->setObjectName(QString::fromUtf8(name));
